@@ -1,0 +1,44 @@
+# velostep_library(NAME name [RECURSE] [DEPS targets...])
+# A static library from every .cpp file of the calling folder (and its sub-folders with RECURSE).
+function(velostep_library)
+  cmake_parse_arguments(ARG "RECURSE" "NAME" "DEPS" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_library(${ARG_NAME} STATIC ${sources})
+  target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# velostep_tests(NAME name DEPS targets...)
+# One GoogleTest executable from every .cpp file of the calling folder. Suites whose name ends
+# in Gl, Tools or Slow carry the ctest labels gl, tools and slow.
+function(velostep_tests)
+  cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${ARG_NAME} ${sources})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${ARG_NAME} PRIVATE
+    VELOSTEP_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared"
+    VELOSTEP_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VELOSTEP_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  set(env "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;MESA_GL_VERSION_OVERRIDE=2.1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 120
+    TEST_FILTER "-*Gl.*:*Gl/*:*Tools.*:*Tools/*:*Slow.*:*Slow/*"
+    PROPERTIES ENVIRONMENT "${env}")
+  foreach(label gl tools slow)
+    string(SUBSTRING ${label} 0 1 first)
+    string(TOUPPER ${first} first)
+    string(SUBSTRING ${label} 1 -1 rest)
+    set(suffix "${first}${rest}")
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 120
+      TEST_FILTER "*${suffix}.*:*${suffix}/*"
+      PROPERTIES LABELS ${label} ENVIRONMENT "${env}")
+  endforeach()
+endfunction()
