@@ -1,0 +1,43 @@
+#include "desktop/files.h"
+
+#include <system_error>
+
+#include "desktop/platform/whole_file.h"
+
+namespace kro::desktop {
+
+std::optional<std::string> read_file(const std::filesystem::path& path) { return platform::read_whole_file(path); }
+
+std::optional<JsonValue> read_json_file(const std::filesystem::path& path) {
+    auto text = read_file(path);
+    if (!text) return std::nullopt;
+    return parse_json(*text);
+}
+
+bool write_file(const std::filesystem::path& path, const char* bytes, size_t length) {
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    return platform::replace_whole_file(path, bytes, length);
+}
+
+std::string json_quote(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + 2);
+    out += '"';
+    for (char c : bytes) {
+        auto b = static_cast<unsigned char>(c);
+        if (b < 0x20) continue;
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::string to_utf8(const std::filesystem::path& path) { return path.string(); }
+
+std::filesystem::path path_from_utf8(const char* text) {
+    return text == nullptr ? std::filesystem::path() : std::filesystem::path(std::string(text));
+}
+
+}  // namespace kro::desktop

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace kro::desktop::platform {
+
+// The whole file as bytes; nothing when it cannot be opened or read.
+std::optional<std::string> read_whole_file(const std::filesystem::path& path);
+
+// Replaces the file atomically: the bytes go to a temporary file in the same folder, which is
+// then renamed over the target, so a crash or a full disk never leaves a half-written file.
+// The parent folder must exist. False on any failure, with the target left as it was.
+bool replace_whole_file(const std::filesystem::path& path, const char* bytes, size_t length);
+
+}  // namespace kro::desktop::platform
