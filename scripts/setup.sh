@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libgl1-mesa-dri libegl-mesa0 libgles2-mesa-dev
+  libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libgles2-mesa-dev
   zlib1g-dev liblzma-dev libflac-dev libzstd-dev libgtk-3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev libpng-dev libglm-dev
   xvfb xauth genisoimage xorriso sox pngcheck python3 mame-tools
