@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "json/json_value.h"
+
+namespace {
+
+using kro::JsonValue;
+using kro::parse_json;
+
+// Parses from an exactly sized heap buffer: nothing terminates the text.
+std::optional<JsonValue> parse_exact(const std::string& text) {
+    std::unique_ptr<char[]> copy(new char[text.size() ? text.size() : 1]);
+    std::copy(text.begin(), text.end(), copy.get());
+    return parse_json(copy.get(), text.size());
+}
+
+std::string nested(int depth, const std::string& inner) {
+    return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+struct AcceptCase {
+    std::string text;
+    bool accepted;
+};
+
+TEST(JsonReader, AcceptsAndRejectsByTheReaderRules) {
+    const AcceptCase cases[] = {
+        {" \t\r\n{} \n", true},
+        {"", false},
+        {" \t\r\n", false},
+        {"[1,]", false},
+        {"{\"a\":1,}", false},
+        {"[1 2]", false},
+        {"tru", false},
+        {"nullx", false},
+        {"\xEF\xBB\xBF{}", false},  // byte-order mark
+        {"1e", false},
+        {"-", false},
+        {"1.2.3", false},
+        {"--1", false},
+        {"1+1", false},
+        {"0x10", false},
+        {"Infinity", false},
+        {"NaN", false},
+        {"\"a\\xb\"", false},
+        {"\"abc", false},
+        {"\"\\u12\"", false},
+        {"\"\\u12G4\"", false},
+        {"{1:2}", false},
+        {"{\"a\" 1}", false},
+        {"{} {}", false},
+        {"1\v", false},  // vertical tab is not a blank
+        {"1\f", false},
+        {std::string("1\0", 2), false},
+        {nested(33, ""), true},
+        {nested(32, "1"), true},
+        {nested(33, "1"), false},
+        {nested(200, ""), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parse_exact(c.text).has_value(), c.accepted) << '"' << c.text << '"';
+    }
+}
+
+TEST(JsonReader, NumberForms) {
+    const std::pair<const char*, double> cases[] = {
+        {"01", 1.0}, {"+5", 5.0}, {".5", 0.5}, {"5.", 5.0}, {"1E+2", 100.0}, {"-0.25e1", -2.5},
+    };
+    for (const auto& [text, value] : cases) {
+        auto v = parse_exact(text);
+        ASSERT_TRUE(v) << text;
+        EXPECT_EQ(v->kind, kro::json_number);
+        EXPECT_EQ(v->number, value) << text;
+    }
+    auto huge = parse_exact("[1e999]");
+    ASSERT_TRUE(huge);
+    EXPECT_TRUE(std::isinf(huge->items[0].number));
+}
+
+TEST(JsonReader, LiteralsAndTree) {
+    auto v = parse_exact("{\"t\":true,\"f\":false,\"n\":null,\"s\":\"x\",\"a\":[1,{}],\"t\":2}");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->kind, kro::json_object);
+    ASSERT_EQ(v->keys.size(), 6u);
+    ASSERT_EQ(v->items.size(), 6u);
+    EXPECT_EQ(v->items[0].kind, kro::json_bool);
+    EXPECT_EQ(v->items[0].number, 1.0);
+    EXPECT_EQ(v->items[1].number, 0.0);
+    EXPECT_EQ(v->items[2].kind, kro::json_null);
+    EXPECT_EQ(v->items[3].text, "x");
+    EXPECT_EQ(v->items[4].items.size(), 2u);
+    // Duplicate names all stay; the lookup finds the first.
+    const JsonValue* t = kro::json_member(*v, "t");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->kind, kro::json_bool);
+    EXPECT_EQ(kro::json_member(*v, "T"), nullptr);
+    EXPECT_EQ(kro::json_member(v->items[4], "t"), nullptr);  // an array has no members
+}
+
+TEST(JsonReader, StringEscapesAndRawBytes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"("\u00e9")", "\xC3\xA9"},
+        {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
+        {R"("\ud83dx")", "\xED\xA0\xBDx"},         // no second unit: the first in 3 bytes
+        {R"("\ude00")", "\xED\xB8\x80"},           // a lone low unit like any other
+        {R"("\u0000a")", std::string("\0a", 2)},
+        {R"("\u07FF\u0800")", "\xDF\xBF\xE0\xA0\x80"},
+        {R"("\"\\\/\b\f\n\r\t")", "\"\\/\b\f\n\r\t"},
+        {"\"a\nb\"", "a\nb"},                      // a raw line feed stays
+        {"\"\xFF\xFE\"", "\xFF\xFE"},              // bytes are not validated
+    };
+    for (const auto& [text, decoded] : cases) {
+        auto v = parse_exact(text);
+        ASSERT_TRUE(v) << text;
+        EXPECT_EQ(v->text, decoded) << text;
+    }
+}
+
+TEST(JsonReader, SurrogatePairSecondUnitIsNotChecked) {
+    // The second unit is combined whatever its value: d800 + 0041 gives
+    // (0) * 0x400 + (0x41 - 0xDC00) + 0x10000 = 0x2441, written in 3 bytes.
+    auto v = parse_exact(R"("\ud800\u0041")");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->text, "\xE2\x91\x81");
+    // A '\u' after a high unit must carry four hex digits.
+    EXPECT_FALSE(parse_exact(R"("\ud800\u00")"));
+    EXPECT_FALSE(parse_exact(R"("\ud800\uzzzz")"));
+}
+
+TEST(JsonReader, SaturatingIntegerConversion) {
+    const std::pair<double, int32_t> cases[] = {
+        {2.9, 2},
+        {-2.9, -2},
+        {2147483647.0, 2147483647},
+        {2147483648.5, 2147483647},
+        {-2147483648.0, -2147483647 - 1},
+        {-1e300, -2147483647 - 1},
+        {std::numeric_limits<double>::infinity(), 2147483647},
+        {-std::numeric_limits<double>::infinity(), -2147483647 - 1},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(kro::saturate_to_int32(in), out) << in;
+}
+
+}  // namespace
