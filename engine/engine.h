@@ -1,0 +1,66 @@
+#pragma once
+// The one engine object behind the flat engine interface, and its frame work.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/assets/asset_library.h"
+#include "engine/coin_state.h"
+#include "engine/dancer_files.h"
+#include "engine/engine_clock.h"
+#include "engine/machine_settings.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/renderer.h"
+#include "engine/sound_queue.h"
+
+namespace kro {
+
+// Each screen arrives with its own member, dispatch row, input rule and sound queue; until then
+// the frame and the input road pass over it.
+struct Engine {
+    EngineClock clock;
+    ClickSync click_sync;          // the calibration screen's click track
+    int32_t audio_offset = 0;      // ms of output latency the play clock subtracts from the music
+    bool unlock_all = false;       // handed to the select screen
+    bool song_substitution = false;
+    Renderer renderer;
+    DrawList draw_list;
+    AssetLibrary assets;
+    DancerFiles dancer_files;
+    CoinState coins;
+    MachineSettings machine_settings;
+    SoundQueue sounds;             // the engine's own (coin) sounds
+    std::string last_request;      // the text next_asset_request returned last
+};
+
+// The screens in dispatch order: each frame serves only the first one engaged.
+enum class ScreenSlot {
+    calibration,
+    key_mapping,
+    service_menu,
+    evaluation,
+    play_session,
+    select,
+    help,
+    attract,
+    none,
+};
+
+ScreenSlot first_engaged_screen(const Engine& engine);
+
+// The clock's work for one frame when `first` leads the dispatch; returns the ticks it must run.
+// Calibration keeps its click track in step, the other drawing-only screens take no ticks, the play
+// session follows the music, and every ticked screen catches up to its cap.
+int64_t advance_screen_clock(Engine& engine, ScreenSlot first, double now, double music);
+
+// One host frame: clear the draw list, tick and draw the first engaged screen, render.
+void tick_engine(Engine& engine, double now, double music, int32_t width, int32_t height);
+
+// The next pending sound event, packed, from the engine's own queue and then the queues of the
+// engaged screens; no_sound_event when none is left.
+uint32_t poll_sound(Engine& engine);
+
+// The published engine, or null before engine_create.
+Engine* current_engine();
+
+}  // namespace kro

@@ -1,0 +1,110 @@
+#pragma once
+// The flat engine interface: free functions over the one Engine, taking and returning plain values
+// (32-bit integers with flags true when non-zero, 64-bit floats for host times and music positions
+// in ms, NUL-terminated UTF-8 texts, byte pointers with a 32-bit length). Before engine_create
+// every entry point does nothing and gives its "not engaged" answer (0, null, 0xFFFFFFFF).
+// Call them only on the thread that owns the OpenGL context.
+//
+// Every entry point of the engine and its state:
+//
+//   entry point                                  state
+//   engine_create, frame_due, engine_tick,       built
+//     input_event, poll_sound_event
+//   insert_coin, set_coin_mode, add_credits      built
+//   load_gl (engine/render/gl_functions.h)       built
+//   next_asset_request, provide_texture,         built
+//     texture_missing, provide_sprite,
+//     sprite_missing
+//   add_dancer_file                              built (stores the files)
+//   set_audio_offset, set_machine_settings,      built
+//     machine_setting, machine_setting_count,
+//     set_wide, set_scene_opacity,
+//     set_unlock_all, set_song_substitution
+//   close_screens                                built over the screens that exist (none yet)
+//   load_stage, chart_cd_track                   comes with the stage documents and play session
+//   build_dancer, set_dancer_routine             comes with the dancer
+//   play_start, play_take_cue, play_stage_over   comes with the play session
+//   finish_stage, session_over, evaluation_done  comes with the evaluation screen
+//   attract_load, attract_start,                 comes with the attract sequence
+//     attract_take_result, attract_demo_index,
+//     attract_players, stop_play
+//   help_start, help_done                        comes with the help screen
+//   select_load, select_start, select_stop,      comes with the select screen
+//     select_take_event, select_music_track,
+//     select_preload_titles, select_show_title,
+//     select_step_file, select_song_level,
+//     stop_game, reset_play_state,
+//     play_state_stage, play_state_mode_options,
+//     play_state_stage_players, play_state_options
+//   service_prepare, service_start,              comes with the service menu
+//     service_input, service_cd_request,
+//     service_end
+//   keymap_start, keymap_key, keymap_click,      comes with the key-mapping screen
+//     keymap_state, keymap_result
+//   calibration_start, calibration_tap,          comes with the calibration screen
+//     calibration_click, calibration_cancel,
+//     calibration_action, calibration_value,
+//     click_track_data, click_track_size,
+//     click_track_wanted
+
+#include <cstdint>
+
+namespace kro {
+
+// Frame operations.
+
+// Builds and publishes the engine (once per process; it is never destroyed), then starts the
+// renderer. 1 when the renderer started; call load_gl first. A later call keeps the same engine.
+int32_t engine_create();
+
+// 1 when the next 60 Hz frame is due at host time `now` (ms).
+int32_t frame_due(double now);
+
+// One host frame: ticks and draws the first engaged screen and renders into the drawable.
+// `music` is the music position in ms, negative when no music plays.
+void engine_tick(double now, double music, int32_t width, int32_t height);
+
+// A pad or panel input: code 0..4 player 1's panels, 5..9 player 2's; time in host ms.
+void input_event(int32_t code, int32_t pressed, double time);
+
+// The next sound event: slot | voice << 8 | loop << 16, or 0xFFFFFFFF when none is left.
+uint32_t poll_sound_event();
+
+// Coins and credits.
+
+void insert_coin();
+void set_coin_mode(int32_t coins_per_credit, int32_t no_charge);
+void add_credits(int32_t n);
+
+// Asset requests and answers. A request is "tex:" or "spr:" followed by the asset key; answer
+// each one before taking the next, passing the key as it stood after the prefix.
+
+// The oldest request, valid until the next call; null when none is queued.
+const char* next_asset_request();
+
+// Creates the key's texture object (clamped, linear filtering) and leaves it bound: upload the
+// pixels into it right after this call.
+void provide_texture(const char* key, int32_t width, int32_t height);
+void texture_missing(const char* key);
+void provide_sprite(const char* key, const char* text, int32_t length);
+void sprite_missing(const char* key);
+
+// Dancer files: "rage.3dm", "rage.con", "nonstop.cam", "kro.mtl" and the motion and skin files.
+void add_dancer_file(const char* name, const uint8_t* bytes, int32_t length);
+
+// Ends every game screen that is engaged (the clock is left alone).
+void close_screens();
+
+// Settings.
+
+void set_audio_offset(int32_t milliseconds);
+// Up to twelve values, completed with the defaults; a set out of range is replaced by the defaults.
+void set_machine_settings(const int32_t* values, int32_t count);
+int32_t machine_setting(int32_t index);
+int32_t machine_setting_count();
+void set_wide(int32_t flag);
+void set_scene_opacity(int32_t percent);
+void set_unlock_all(int32_t flag);
+void set_song_substitution(int32_t flag);
+
+}  // namespace kro
