@@ -62,22 +62,28 @@ uint32_t address(const uint8_t* record, size_t high, size_t middle, size_t low) 
 
 std::vector<std::vector<uint8_t>> decode_sound_rom(std::span<const uint8_t> table, std::span<const uint8_t> rom) {
     if (table.empty() || table.size() % record_size != 0) return {};
+
+    // Every record is checked before anything is decoded, as one bad record refuses them all.
+    uint64_t output_bytes = 0;
+    for (size_t offset = 0; offset < table.size(); offset += record_size) {
+        const uint8_t* record = table.data() + offset;
+        uint32_t start = address(record, 4, 8, 12);
+        uint32_t end = address(record, 7, 11, 15);
+        if (end < start || end >= rom.size()) return {};
+        output_bytes += wav_header_size + 4 * (uint64_t{end} - start + 1);
+        if (output_bytes > max_output_bytes) return {};
+    }
+
     std::vector<std::vector<uint8_t>> sounds;
     sounds.reserve(table.size() / record_size);
     uint64_t total_samples = 0;
-    uint64_t output_bytes = 0;
     uint64_t clipped = 0;
     for (size_t offset = 0; offset < table.size(); offset += record_size) {
         const uint8_t* record = table.data() + offset;
         uint32_t rate = ((record[0] + 1u) * 44100u) >> 8;
         uint32_t start = address(record, 4, 8, 12);
-        uint32_t end = address(record, 7, 11, 15);
-        if (end < start || end >= rom.size()) return {};
-
-        uint32_t byte_count = end - start + 1;  // at most 2^24
+        uint32_t byte_count = address(record, 7, 11, 15) - start + 1;  // at most 2^24
         uint32_t data_size = 4 * byte_count;
-        output_bytes += wav_header_size + data_size;
-        if (output_bytes > max_output_bytes) return {};
 
         std::vector<uint8_t> wav(wav_header_size + data_size);
         put_wav_header(wav.data(), rate, data_size);
