@@ -2,28 +2,12 @@
 
 #include <optional>
 
+#include "engine/assets/asset_key.h"
 #include "json/json_value.h"
 #include "play/document_numbers.h"
 
 namespace kro {
 namespace {
-
-bool is_blank(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
-
-// The asset-name form of a file name: blanks trimmed, directory and last extension dropped,
-// ASCII lower case. It must match the keys the asset library builds from the same names.
-std::string asset_name_of(std::string_view name) {
-    while (!name.empty() && is_blank(name.front())) name.remove_prefix(1);
-    while (!name.empty() && is_blank(name.back())) name.remove_suffix(1);
-    if (name.empty() || name.back() == '/' || name.back() == '\\') return {};
-    if (size_t slash = name.find_last_of("/\\"); slash != std::string_view::npos) name.remove_prefix(slash + 1);
-    if (size_t dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(0, dot);
-    std::string result(name);
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return result;
-}
 
 float member_float(const JsonValue& object, std::string_view key) {
     return narrow_to_float(member_number(object, key).value_or(0.0));
@@ -51,7 +35,7 @@ bool read_bga(const JsonValue& doc, BgaDocument& bga) {
     const JsonValue* layers = json_member(doc, "layers");
     if (layers == nullptr || layers->kind != json_array) return false;
     if (const JsonValue* source = json_member(doc, "source")) {
-        bga.source = asset_name_of(source->kind == json_string ? std::string_view(source->text) : std::string_view());
+        bga.source = asset_name(source->kind == json_string ? std::string_view(source->text) : std::string_view());
     }
     std::optional<int32_t> strt = member_int32(doc, "strt", 0);
     if (!strt) return false;
