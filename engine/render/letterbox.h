@@ -5,8 +5,8 @@
 
 namespace kro {
 
-// The picture rectangle in window pixels; x0, y0 is also the GL viewport origin (GL counts y from
-// the bottom, which gives the same value since the bars above and below are equal).
+// The picture rectangle in window pixels; x0, y0 is also the GL viewport origin. GL counts y from
+// the bottom, so when the rows left over are odd the extra row belongs to the top bar.
 struct Letterbox {
     int32_t x0 = 0;
     int32_t y0 = 0;
