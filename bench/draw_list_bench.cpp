@@ -1,0 +1,184 @@
+// Cost of a 2,000-quad frame: building the draw list, rendering it on the GL driver at hand
+// (llvmpipe when run headless), and the heap allocations a frame makes once warmed up.
+//
+//   ninja -C <build> bench_draw_list && <build>/bench/bench_draw_list
+
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+
+#include <GL/gl.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/gl_functions.h"
+#include "engine/render/renderer.h"
+
+// Every heap allocation of the process is counted, so a frame's share can be measured.
+namespace {
+std::atomic<uint64_t> allocations{0};
+}
+
+// The counting allocator pairs malloc with free; GCC cannot see that through operator new.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// Every variant is replaced, so that no allocation reaches a delete of another allocator.
+void* counted_alloc(std::size_t size, std::size_t alignment) noexcept {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (size == 0) size = 1;
+    if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
+    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+}
+void* counted_or_throw(std::size_t size, std::size_t alignment) {
+    if (void* p = counted_alloc(size, alignment)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n) { return counted_or_throw(n, 0); }
+void* operator new[](std::size_t n) { return counted_or_throw(n, 0); }
+void* operator new(std::size_t n, std::align_val_t a) { return counted_or_throw(n, std::size_t(a)); }
+void* operator new[](std::size_t n, std::align_val_t a) { return counted_or_throw(n, std::size_t(a)); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return counted_alloc(n, 0); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return counted_alloc(n, 0); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return counted_alloc(n, std::size_t(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return counted_alloc(n, std::size_t(a));
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace kro;
+
+constexpr int quads_per_frame = 2000;
+
+// Sprites of a few sheets in runs, as a busy screen draws them: 2,000 quads in 40 batches.
+void build_frame(DrawList& list, const Texture* sheets, int sheet_count) {
+    clear_draw_list(list);
+    for (int i = 0; i < quads_per_frame; ++i) {
+        const Texture& sheet = sheets[(i / 50) % sheet_count];
+        const float x = static_cast<float>((i * 37) % 608);
+        const float y = static_cast<float>((i * 53) % 448);
+        const float sx = static_cast<float>((i % 8) * 32);
+        add_quad(list, sheet, x, y, 32, 32, QuadRect{sx, 0, sx + 32, 32}, identity_transform,
+                 Rgba{1.0f, 1.0f, 1.0f, 0.8f}, i % 4);
+    }
+}
+
+void BM_BuildDrawList(benchmark::State& state) {
+    const Texture sheets[3] = {{1, 256, 32}, {2, 256, 32}, {3, 256, 32}};
+    DrawList list;
+    build_frame(list, sheets, 3);  // warm-up: the arrays grow to a frame's size once
+    uint64_t frame_allocations = 0;
+    for (auto _ : state) {
+        const uint64_t before = allocations.load();
+        build_frame(list, sheets, 3);
+        frame_allocations += allocations.load() - before;
+        benchmark::DoNotOptimize(list.vertices_2d.data());
+        benchmark::ClobberMemory();
+    }
+    // Seconds per quad (printed with an SI prefix: "17n" is 17 ns).
+    state.counters["time_per_quad"] =
+        benchmark::Counter(quads_per_frame, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(frame_allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BuildDrawList);
+
+// A hidden 960 x 720 window (the game's default 4:3 size) with an OpenGL 2.1 context.
+struct GlWindow {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool ok = false;
+    GlWindow() {
+        // SDL stays initialised and the driver loaded until exit, so leak checkers can still name
+        // the driver's own leftovers.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GL_LoadLibrary(nullptr) != 0) return;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        window = SDL_CreateWindow("bench", 0, 0, 960, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window == nullptr) return;
+        context = SDL_GL_CreateContext(window);
+        ok = context != nullptr && load_gl();
+    }
+    ~GlWindow() {
+        if (context != nullptr) SDL_GL_DeleteContext(context);
+        if (window != nullptr) SDL_DestroyWindow(window);
+    }
+};
+
+Texture make_sheet() {
+    std::vector<uint8_t> pixels(256 * 32 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
+    const uint32_t id = create_texture();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 256, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return Texture{static_cast<int32_t>(id), 256, 32};
+}
+
+void BM_RenderDrawList(benchmark::State& state) {
+    GlWindow gl_window;
+    Renderer renderer;
+    if (!gl_window.ok || !init_renderer(renderer)) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    const Texture sheets[3] = {make_sheet(), make_sheet(), make_sheet()};
+    DrawList list;
+    for (int warm = 0; warm < 3; ++warm) {
+        build_frame(list, sheets, 3);
+        render_frame(renderer, list, 960, 720);
+        glFinish();
+    }
+    uint64_t engine_allocations = 0;
+    uint64_t frame_allocations = 0;
+    for (auto _ : state) {
+        const uint64_t before = allocations.load();
+        if (state.range(0) != 0) build_frame(list, sheets, 3);
+        else clear_draw_list(list);
+        engine_allocations += allocations.load() - before;
+        render_frame(renderer, list, 960, 720);
+        glFinish();  // the frame is drawn only once the driver has finished it
+        frame_allocations += allocations.load() - before;
+    }
+    // Allocations of the engine's own bookkeeping, and of the whole frame with the GL driver's.
+    state.counters["engine_allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(engine_allocations), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(frame_allocations), benchmark::Counter::kAvgIterations);
+}
+// Argument 1: the 2,000-quad frame; 0: an empty frame (the clear alone), its peer.
+BENCHMARK(BM_RenderDrawList)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Headless unless the caller chose a driver.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
