@@ -7,9 +7,8 @@ namespace {
 // (x * k) >> 8 on the signed value, wrapping like 32-bit hardware.
 inline uint32_t scaled(uint32_t x, int32_t k) { return uint32_t(int32_t(x * uint32_t(k)) >> 8); }
 
-}  // namespace
-
-void idct_1d(const uint32_t* in, int in_stride, uint32_t* out, int out_stride) {
+// The pass itself, kept inline so that the block transform pays no call per row and column.
+[[gnu::always_inline]] inline void idct_pass(const uint32_t* in, int in_stride, uint32_t* out, int out_stride) {
     const uint32_t i0 = in[0], i1 = in[in_stride], i2 = in[2 * in_stride], i3 = in[3 * in_stride];
     const uint32_t i4 = in[4 * in_stride], i5 = in[5 * in_stride], i6 = in[6 * in_stride], i7 = in[7 * in_stride];
 
@@ -39,6 +38,12 @@ void idct_1d(const uint32_t* in, int in_stride, uint32_t* out, int out_stride) {
     out[3 * out_stride] = e3 - o4;
 }
 
+}  // namespace
+
+void idct_1d(const uint32_t* in, int in_stride, uint32_t* out, int out_stride) {
+    idct_pass(in, in_stride, out, out_stride);
+}
+
 void idct_block(const uint32_t* coefficients, const int32_t* quant, const uint8_t* range_limit, uint8_t* out,
                 int out_stride) {
     uint32_t work[64];
@@ -52,11 +57,11 @@ void idct_block(const uint32_t* coefficients, const int32_t* quant, const uint8_
         }
         uint32_t dequantised[8];
         for (int r = 0; r < 8; ++r) dequantised[r] = column[r * 8] * uint32_t(quant[r * 8 + c]);
-        idct_1d(dequantised, 1, work + c, 8);
+        idct_pass(dequantised, 1, work + c, 8);
     }
     for (int r = 0; r < 8; ++r) {
         uint32_t samples[8];
-        idct_1d(work + r * 8, 1, samples, 1);
+        idct_pass(work + r * 8, 1, samples, 1);
         uint8_t* row = out + r * out_stride;
         for (int c = 0; c < 8; ++c) row[c] = range_limit[(int32_t(samples[c]) >> 5) & 1023];
     }
