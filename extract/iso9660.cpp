@@ -1,0 +1,130 @@
+// The read-only ISO9660 file system of the data track: directory records, listings, path lookup
+// and whole files.
+
+#include "extract/iso9660.h"
+
+#include <cstring>
+
+#include "extract/disc_image.h"
+
+namespace kro::extract {
+namespace {
+
+constexpr size_t sector_size = 2048;
+
+uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+bool iso_names_equal(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+    return true;
+}
+
+std::optional<DirEntry> CdImage::parse_dir_record(const uint8_t* record, size_t available) {
+    if (available < 34) return std::nullopt;
+    const size_t length = record[0];
+    const size_t name_length = record[32];
+    if (length > available || 33 + name_length > length) return std::nullopt;
+    DirEntry entry;
+    entry.extent = le32(record + 2);
+    entry.size = le32(record + 10);
+    entry.dir = (record[25] & 2) != 0;
+    entry.name.assign(reinterpret_cast<const char*>(record + 33), name_length);
+    const size_t version = entry.name.find(';');
+    if (version != std::string::npos) entry.name.resize(version);
+    if (!entry.name.empty() && entry.name.back() == '.') entry.name.pop_back();
+    return entry;
+}
+
+std::vector<DirEntry> CdImage::list_extent(const DirEntry& dir) {
+    std::vector<DirEntry> entries;
+    const size_t size = dir.size;
+    if (size == 0) return entries;
+    const uint64_t sectors = (uint64_t(size) + sector_size - 1) / sector_size;
+    if (!sectors_in_image(dir.extent, sectors)) return entries;
+
+    std::vector<uint8_t> bytes(size);
+    uint8_t sector[sector_size];
+    for (uint64_t k = 0; k < sectors; ++k) {
+        if (!read_sector(int32_t(int64_t(dir.extent) + int64_t(k)), sector)) return entries;
+        const size_t at = size_t(k) * sector_size;
+        std::memcpy(bytes.data() + at, sector, size - at < sector_size ? size - at : sector_size);
+    }
+
+    size_t e = 0;
+    while (e < size) {
+        const size_t length = bytes[e];
+        if (length == 0) {  // the rest of this sector is padding
+            e = e / sector_size * sector_size + sector_size;
+            continue;
+        }
+        if (e + 33 >= size) break;
+        // Names of the single bytes 0 and 1 are the directory itself and its parent.
+        if (bytes[e + 32] > 1 || bytes[e + 33] > 1) {
+            const std::optional<DirEntry> entry = parse_dir_record(bytes.data() + e, size - e);
+            if (entry && !entry->name.empty() && entry->name[0] != '\0' && entry->name != "." &&
+                entry->name != "\x01")
+                entries.push_back(*entry);
+        }
+        e += length;
+    }
+    return entries;
+}
+
+std::optional<DirEntry> CdImage::find_path(std::string_view path) {
+    DirEntry current = root;
+    size_t begin = 0;
+    while (begin <= path.size()) {
+        size_t end = path.find('/', begin);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view part = path.substr(begin, end - begin);
+        begin = end + 1;
+        if (part.empty()) continue;
+        bool found = false;
+        for (const DirEntry& entry : list_extent(current)) {
+            if (iso_names_equal(entry.name, part)) {
+                current = entry;
+                found = true;
+                break;
+            }
+        }
+        if (!found) return std::nullopt;
+    }
+    return current;
+}
+
+std::optional<std::vector<uint8_t>> CdImage::read_disc_file(std::string_view path) {
+    const std::optional<DirEntry> entry = find_path(path);
+    if (!entry || entry->dir) return std::nullopt;
+    const size_t size = entry->size;
+    std::vector<uint8_t> bytes;
+    if (size == 0) return bytes;
+    const uint64_t sectors = (uint64_t(size) + sector_size - 1) / sector_size;
+    if (!sectors_in_image(entry->extent, sectors)) return std::nullopt;
+    bytes.resize(size);
+    for (uint64_t k = 0; k < sectors; ++k) {
+        const size_t at = size_t(k) * sector_size;
+        const size_t count = size - at < sector_size ? size - at : sector_size;
+        if (count == sector_size) {
+            if (!read_sector(int32_t(int64_t(entry->extent) + int64_t(k)), bytes.data() + at)) return std::nullopt;
+        } else {
+            uint8_t last[sector_size];
+            if (!read_sector(int32_t(int64_t(entry->extent) + int64_t(k)), last)) return std::nullopt;
+            std::memcpy(bytes.data() + at, last, count);
+        }
+    }
+    return bytes;
+}
+
+std::vector<DirEntry> CdImage::list_disc_dir(std::string_view path) {
+    const std::optional<DirEntry> entry = find_path(path);
+    if (!entry || !entry->dir) return {};
+    return list_extent(*entry);
+}
+
+}  // namespace kro::extract
