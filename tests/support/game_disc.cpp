@@ -154,7 +154,7 @@ Bytes sound_table(const std::vector<std::array<uint32_t, 3>>& records) {
     return out;
 }
 
-GameDisc complete_game_disc(const fs::path& work, double audio_seconds) {
+GameDisc complete_game_disc(const fs::path& work, double audio_seconds, int audio_tracks) {
     GameDisc disc;
     auto& f = disc.files;
     f["Kro/STAGE.CFG"] = text_bytes("MODE_NAME NORMAL\r\nSONG_NUM 2\r\nSONG 1 0 song1 song1b BASE1\r\nTRACK 0 2\r\n");
@@ -196,18 +196,19 @@ GameDisc complete_game_disc(const fs::path& work, double audio_seconds) {
     f["Kro/DATAS/MOTION/B00WALK.SKI"] = text_bytes("skin 0");
     f["Kro/DATAS/MOTION/OTHER.DAT"] = text_bytes("ignored");
 
-    // Two audio tracks from sox: a sine and a noise, whole CD frames.
+    // Audio tracks from sox, whole CD frames.
     const char* sounds[] = {"sine 440", "whitenoise vol 0.5"};
-    for (int t = 0; t < 2; ++t) {
+    for (int t = 0; t < audio_tracks; ++t) {
         fs::path raw = work / ("audio" + std::to_string(t) + ".raw");
         std::string log;
         std::ostringstream cmd;
         cmd << "sox -n -r 44100 -c 2 -b 16 -e signed-integer -L -t raw '" << raw.string() << "' synth "
-            << audio_seconds << ' ' << sounds[t];
+            << audio_seconds << ' ' << sounds[t % 2];
         if (run_shell(cmd.str(), log) != 0) return {};
         Bytes samples = read_bytes(raw);
         samples.resize((samples.size() + frame_bytes - 1) / frame_bytes * frame_bytes, 0);
         disc.audio_tracks.push_back(std::move(samples));
+        fs::remove(raw);
     }
     return disc;
 }

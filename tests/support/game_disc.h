@@ -23,8 +23,9 @@ struct GameDisc {
     std::vector<std::string> unreadable;
 };
 
-// The disc the import tests start from. Audio comes from sox; `audio_seconds` sets each track's length.
-GameDisc complete_game_disc(const std::filesystem::path& work, double audio_seconds = 2.0);
+// The disc the import tests start from. Audio comes from sox (sine and noise tracks in turn);
+// `audio_seconds` sets each track's length.
+GameDisc complete_game_disc(const std::filesystem::path& work, double audio_seconds = 2.0, int audio_tracks = 2);
 
 // Builds the ISO, the CUE/BIN and the CHD in `work`; returns the CHD's path, or an empty path
 // (with the tools' output in `log`) when a tool failed.

@@ -1,0 +1,84 @@
+#include "desktop/import_commands.h"
+
+#include <memory>
+#include <span>
+#include <system_error>
+
+#include "desktop/data_folder.h"
+#include "desktop/disc_file.h"
+#include "desktop/files.h"
+#include "extract/extractor.h"
+#include "extract/sound_rom.h"
+
+namespace kro::desktop {
+namespace {
+
+void empty_folder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);  // what cannot be removed is simply overwritten
+}
+
+std::span<const uint8_t> as_bytes(const std::string& text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+std::string extract_disc_into(const std::filesystem::path& image, const std::filesystem::path& library,
+                              const ProgressFn& progress) {
+    extract::Extractor extractor;
+    if (!extractor.open(std::make_unique<DiscFile>(image))) return extractor.error();
+
+    empty_folder(library);
+    extract::OutputFile file;
+    int files = 0;
+    int last = -1;
+    while (extractor.step(file)) {
+        if (!write_file(library / path_from_utf8(file.path.c_str()), reinterpret_cast<const char*>(file.data.data()),
+                        file.data.size())) {
+            return "no-space";
+        }
+        double total = extractor.total_weight();
+        int percent = total > 0.0 ? static_cast<int>(extractor.done_weight() / total * 100.0) : 0;
+        if (percent != last && progress) progress(percent);
+        last = percent;
+        ++files;
+    }
+    if (!extractor.error().empty()) return extractor.error();
+
+    std::string marker = "{\"version\":2,\"source\":" + json_quote(to_utf8(image.filename())) +
+                         ",\"files\":" + std::to_string(files) + "}\n";
+    return write_file(library / "library.json", marker) ? "" : "no-space";
+}
+
+std::string import_sounds_into(const std::filesystem::path& rom, const std::filesystem::path& library,
+                               const std::filesystem::path& sfx, const ProgressFn& progress) {
+    auto table = read_file(library / "kro.bin");
+    if (!table) return "wrong-sound-rom";
+    auto rom_bytes = read_file(rom);
+    if (!rom_bytes) return "wrong-sound-rom";
+    auto sounds = extract::decode_sound_rom(as_bytes(*table), as_bytes(*rom_bytes));
+    if (sounds.empty()) return "wrong-sound-rom";
+
+    empty_folder(sfx);
+    unsigned count = static_cast<unsigned>(sounds.size());
+    for (unsigned n = 0; n < count; ++n) {
+        const auto& wav = sounds[n];
+        if (!write_file(sfx / (std::to_string(n) + ".wav"), reinterpret_cast<const char*>(wav.data()), wav.size())) {
+            return "no-space";
+        }
+        if (progress) progress(static_cast<int>(uint64_t{100} * (n + 1) / count));
+    }
+    std::string marker = "{\"count\":" + std::to_string(count) + "}\n";
+    return write_file(sfx / "sounds.json", marker) ? "" : "no-space";
+}
+
+std::string extract_disc(const std::filesystem::path& image, const ProgressFn& progress) {
+    return extract_disc_into(image, library_dir(), progress);
+}
+
+std::string import_sounds(const std::filesystem::path& rom, const ProgressFn& progress) {
+    return import_sounds_into(rom, library_dir(), sfx_dir(), progress);
+}
+
+}  // namespace kro::desktop

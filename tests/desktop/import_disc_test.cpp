@@ -1,0 +1,279 @@
+// The disc import end to end: a synthetic game disc made by real tools, imported into a library.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "desktop/files.h"
+#include "desktop/import_commands.h"
+#include "extract/bga_converter.h"
+#include "extract/chart_converter.h"
+#include "extract/intro_sheet.h"
+#include "extract/png_writer.h"
+#include "extract/ptx_decoder.h"
+#include "extract/res_archive.h"
+#include "play/document_fixtures.h"
+#include "support/game_disc.h"
+#include "temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kro::test::Bytes;
+using kro::test::GameDisc;
+
+class ImportDiscTools : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        work_ = new kro::test::TempFolder;
+        disc_ = new GameDisc(kro::test::complete_game_disc(work_->path()));
+        std::string log;
+        chd_ = kro::test::build_chd(*disc_, work_->path(), log);
+        ASSERT_FALSE(chd_.empty()) << log;
+    }
+    static void TearDownTestSuite() {
+        delete disc_;
+        delete work_;
+    }
+
+    static Bytes library_file(const fs::path& library, const std::string& path) {
+        return kro::test::read_bytes(library / path);
+    }
+    static Bytes member(const std::string& archive_path, const std::string& name) {
+        const Bytes& archive = disc_->files.at(archive_path);
+        auto entries = kro::extract::parse_res(archive);
+        for (const auto& entry : *entries) {
+            if (entry.name == name) return Bytes(archive.begin() + long(entry.offset), archive.begin() + long(entry.offset + entry.size));
+        }
+        return {};
+    }
+    static Bytes png_of_ptx(const Bytes& ptx) { return kro::extract::encode_png(kro::extract::decode_ptx(ptx)); }
+    static Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+    static kro::test::TempFolder* work_;
+    static GameDisc* disc_;
+    static fs::path chd_;
+};
+
+kro::test::TempFolder* ImportDiscTools::work_ = nullptr;
+GameDisc* ImportDiscTools::disc_ = nullptr;
+fs::path ImportDiscTools::chd_;
+
+TEST_F(ImportDiscTools, CompleteDiscBecomesTheWholeLibrary) {
+    kro::test::TempFolder out;
+    fs::path library = out.path() / "library";
+    kro::test::write_bytes(library / "stale" / "old.png", text("left from an earlier import"));
+    std::vector<int> progress;
+    ASSERT_EQ(kro::desktop::extract_disc_into(chd_, library, [&](int p) { progress.push_back(p); }), "");
+
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(library)) {
+        if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), library).generic_string());
+    }
+    const std::set<std::string> expected = {
+        "stage.cfg", "kro.bin", "kro.mtl", "spr/gamescr.spr",
+        "png/font.png", "png/logo.png",
+        "spr/abc/menu.spr", "png/abc/icon.png", "bga/abc.json",
+        "bga/xyz.json", "png/xyz/pic.png",
+        "png/title/title1.png", "png/title/title2.png", "png/intro.png",
+        "charts/song1.json", "charts/song2.json",
+        "dancer/rage.3dm", "dancer/nonstop.cam", "dancer/rage.con",
+        "dancer/b00walk.mcf", "dancer/b01spin.mcf", "dancer/b00walk.ski",
+        "wav/track02.wav", "wav/track03.wav", "library.json",
+    };
+    EXPECT_EQ(files, expected);
+
+    // Plain copies.
+    const std::pair<const char*, const char*> copies[] = {
+        {"stage.cfg", "Kro/STAGE.CFG"},          {"kro.bin", "Kro/KRO.BIN"},
+        {"kro.mtl", "Kro/DATAS/KRO.MTL"},        {"spr/gamescr.spr", "Kro/DATAS/GAMESCR.SPR"},
+        {"dancer/rage.3dm", "Kro/DATAS/MODEL/RAGE.3DM"}, {"dancer/nonstop.cam", "Kro/DATAS/MODEL/NONSTOP.CAM"},
+        {"dancer/rage.con", "Kro/DATAS/MOTION/RAGE.CON"}, {"dancer/b00walk.mcf", "Kro/DATAS/MOTION/B00WALK.MCF"},
+        {"dancer/b01spin.mcf", "Kro/DATAS/MOTION/B01SPIN.MCF"}, {"dancer/b00walk.ski", "Kro/DATAS/MOTION/B00WALK.SKI"},
+    };
+    for (const auto& [lib, disc] : copies) EXPECT_EQ(library_file(library, lib), disc_->files.at(disc)) << lib;
+    EXPECT_EQ(library_file(library, "spr/abc/menu.spr"), member("Kro/DATAS/RES/ABC.RES", "MENU.SPR"));
+
+    // Music: a standard 44-byte header and exactly the samples sox made.
+    for (int t = 0; t < 2; ++t) {
+        Bytes wav = library_file(library, "wav/track0" + std::to_string(t + 2) + ".wav");
+        const Bytes& samples = disc_->audio_tracks[size_t(t)];
+        ASSERT_EQ(wav.size(), 44 + samples.size());
+        Bytes header(wav.begin(), wav.begin() + 44);
+        uint32_t len = uint32_t(samples.size());
+        Bytes expected_header = {'R', 'I', 'F', 'F', uint8_t(36 + len), uint8_t((36 + len) >> 8), uint8_t((36 + len) >> 16),
+                                 uint8_t((36 + len) >> 24), 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0,
+                                 0x44, 0xAC, 0, 0, 0x10, 0xB1, 0x02, 0, 4, 0, 16, 0, 'd', 'a', 't', 'a',
+                                 uint8_t(len), uint8_t(len >> 8), uint8_t(len >> 16), uint8_t(len >> 24)};
+        EXPECT_EQ(header, expected_header);
+        EXPECT_TRUE(std::equal(samples.begin(), samples.end(), wav.begin() + 44)) << "track " << t + 2;
+    }
+
+    // Converted documents: the converters' output for the very bytes on the disc, under the names the disc gives.
+    auto as_text = [](const Bytes& b) { return std::string(b.begin(), b.end()); };
+    EXPECT_EQ(as_text(library_file(library, "charts/song1.json")),
+              kro::extract::chart_to_json(disc_->files.at("Kro/DATAS/STEP/SONG1.STF"), "SONG1.STF"));
+    EXPECT_EQ(as_text(library_file(library, "charts/song2.json")),
+              kro::extract::chart_to_json(disc_->files.at("Kro/DATAS/STEP/SONG2.STF"), "SONG2.STF"));
+    EXPECT_EQ(as_text(library_file(library, "bga/abc.json")),
+              kro::extract::bga_to_json(member("Kro/DATAS/RES/ABC.RES", "SCENE.BGA"), "SCENE.BGA"));
+    // Two animations in one archive share a path: the later one stays.
+    EXPECT_EQ(as_text(library_file(library, "bga/xyz.json")),
+              kro::extract::bga_to_json(member("Kro/DATAS/RES/XYZ.RES", "BG2.BGA"), "BG2.BGA"));
+
+    // Pictures.
+    EXPECT_EQ(library_file(library, "png/font.png"), png_of_ptx(member("Kro/DATAS/KRO.DAT", "FONT.PTX")));
+    EXPECT_EQ(library_file(library, "png/logo.png"), png_of_ptx(member("Kro/DATAS/KRO.DAT", "Logo.Ptx")));
+    EXPECT_EQ(library_file(library, "png/abc/icon.png"), png_of_ptx(member("Kro/DATAS/RES/ABC.RES", "ICON.PTX")));
+    EXPECT_EQ(library_file(library, "png/xyz/pic.png"), png_of_ptx(member("Kro/DATAS/RES/XYZ.RES", "Pic.Ptx")));
+    EXPECT_EQ(library_file(library, "png/title/title1.png"), png_of_ptx(disc_->files.at("Kro/DATAS/TITLE/TITLE1.PTX")));
+    EXPECT_EQ(library_file(library, "png/intro.png"),
+              kro::extract::encode_png(kro::extract::decode_ani_sheet(disc_->files.at("Kro/INTRO.ANI"))));
+
+    // Outside checks: every document loads in Python's json, every picture passes pngcheck.
+    std::string log;
+    std::string json_files, png_files;
+    for (const std::string& f : files) {
+        if (f.ends_with(".json")) json_files += " '" + (library / f).string() + "'";
+        if (f.ends_with(".png")) png_files += " '" + (library / f).string() + "'";
+    }
+    EXPECT_EQ(kro::test::run_shell("python3 -c 'import json,sys\nfor p in sys.argv[1:]: json.load(open(p, \"rb\"))'" + json_files, log), 0) << log;
+    EXPECT_EQ(kro::test::run_shell("pngcheck -q" + png_files, log), 0) << log;
+
+    // Progress rises and ends at exactly 100; the marker is written last.
+    ASSERT_FALSE(progress.empty());
+    for (size_t i = 1; i < progress.size(); ++i) EXPECT_GT(progress[i], progress[i - 1]);
+    EXPECT_EQ(progress.back(), 100);
+    EXPECT_EQ(as_text(library_file(library, "library.json")), "{\"version\":2,\"source\":\"disc.chd\",\"files\":25}\n");
+}
+
+TEST_F(ImportDiscTools, SourceNameIsQuotedAndProgressIsOptional) {
+    kro::test::TempFolder out;
+    fs::path odd = out.path() / "D\xC3\xADsc \"one\"\\\x01.chd";
+    fs::copy_file(chd_, odd);
+    ASSERT_EQ(kro::desktop::extract_disc_into(odd, out.path() / "library", {}), "");
+    EXPECT_EQ(kro::desktop::read_file(out.path() / "library" / "library.json"),
+              std::string("{\"version\":2,\"source\":\"D\xC3\xADsc \\\"one\\\"\\\\.chd\",\"files\":25}\n"));
+}
+
+// One disc per way the import can fail, each from the complete disc with one thing changed.
+struct FailureCase {
+    const char* name;
+    void (*change)(GameDisc&);
+    const char* key;
+    bool planned;  // failed in a job, after the library was emptied
+};
+
+void no_file(GameDisc& d, const char* path) { d.files.erase(path); }
+void garbage(GameDisc& d, const char* path) { d.files[path] = kro::test::text_bytes("this is not what it should be"); }
+void replace_member(GameDisc& d, const char* archive, size_t index, const std::string& name, Bytes bytes) {
+    Bytes& file = d.files[archive];
+    std::vector<std::pair<std::string, Bytes>> members;
+    auto entries = kro::extract::parse_res(file);
+    for (const auto& e : *entries) {
+        members.emplace_back(e.name, Bytes(file.begin() + long(e.offset), file.begin() + long(e.offset + e.size)));
+    }
+    members[index] = {name, std::move(bytes)};
+    file = kro::test::res_archive(members);
+}
+
+const FailureCase failure_cases[] = {
+    {"image archive missing", [](GameDisc& d) { no_file(d, "Kro/DATAS/KRO.DAT"); }, "wrong-disc", false},
+    {"image archive not an archive", [](GameDisc& d) { garbage(d, "Kro/DATAS/KRO.DAT"); }, "damaged", false},
+    {"archive folder missing",
+     [](GameDisc& d) {
+         for (const char* p : {"Kro/DATAS/RES/ABC.RES", "Kro/DATAS/RES/XYZ.RES", "Kro/DATAS/RES/README.TXT"}) no_file(d, p);
+     },
+     "wrong-disc", false},
+    {"archive unreadable", [](GameDisc& d) { d.unreadable.push_back("XYZ.RES"); }, "read-failed", false},
+    {"archive not an archive", [](GameDisc& d) { garbage(d, "Kro/DATAS/RES/ABC.RES"); }, "damaged", false},
+    {"stage configuration missing", [](GameDisc& d) { no_file(d, "Kro/STAGE.CFG"); }, "wrong-disc", true},
+    {"dancer mesh missing", [](GameDisc& d) { no_file(d, "Kro/DATAS/MODEL/RAGE.3DM"); }, "wrong-disc", true},
+    {"motion unreadable", [](GameDisc& d) { d.unreadable.push_back("B01SPIN.MCF"); }, "wrong-disc", true},
+    {"intro missing", [](GameDisc& d) { no_file(d, "Kro/INTRO.ANI"); }, "wrong-disc", true},
+    {"title unreadable", [](GameDisc& d) { d.unreadable.push_back("TITLE2.PTX"); }, "read-failed", true},
+    {"chart unreadable", [](GameDisc& d) { d.unreadable.push_back("SONG1.STF"); }, "read-failed", true},
+    {"image archive entry not a picture",
+     [](GameDisc& d) { replace_member(d, "Kro/DATAS/KRO.DAT", 1, "LOGO.PTX", kro::test::text_bytes("PTX?")); },
+     "damaged", true},
+    {"archive picture does not decode",
+     [](GameDisc& d) {
+         Bytes broken = kro::test::flat_ptx(2, 2, 0, false);
+         broken.resize(17);  // the magic is right, the planes are gone
+         replace_member(d, "Kro/DATAS/RES/XYZ.RES", 2, "Pic.Ptx", broken);
+     },
+     "damaged", true},
+    {"animation does not convert",
+     [](GameDisc& d) { replace_member(d, "Kro/DATAS/RES/ABC.RES", 2, "SCENE.BGA", kro::test::text_bytes("BGA")); },
+     "damaged", true},
+    {"title does not decode", [](GameDisc& d) { garbage(d, "Kro/DATAS/TITLE/TITLE1.PTX"); }, "damaged", true},
+    {"intro does not decode", [](GameDisc& d) { garbage(d, "Kro/INTRO.ANI"); }, "damaged", true},
+    {"chart does not convert", [](GameDisc& d) { garbage(d, "Kro/DATAS/STEP/SONG2.STF"); }, "damaged", true},
+    {"member named to climb out of the library",
+     [](GameDisc& d) { replace_member(d, "Kro/DATAS/RES/ABC.RES", 0, "../../X.SPR", kro::test::text_bytes("escape")); },
+     "damaged", true},
+    {"member named with a backslash",
+     [](GameDisc& d) { replace_member(d, "Kro/DATAS/RES/ABC.RES", 0, "..\\..\\X.SPR", kro::test::text_bytes("escape")); },
+     "damaged", true},
+};
+
+TEST_F(ImportDiscTools, EachFailureGivesItsKeyAndLeavesTheLibraryAsDocumented) {
+    for (const FailureCase& c : failure_cases) {
+        SCOPED_TRACE(c.name);
+        kro::test::TempFolder case_work;
+        GameDisc disc = *disc_;
+        c.change(disc);
+        std::string log;
+        fs::path chd = kro::test::build_chd(disc, case_work.path(), log);
+        ASSERT_FALSE(chd.empty()) << log;
+
+        fs::path library = case_work.path() / "out" / "library";
+        const std::string earlier = "{\"version\":2,\"source\":\"earlier.chd\",\"files\":1}\n";
+        ASSERT_TRUE(kro::desktop::write_file(library / "library.json", earlier));
+        EXPECT_EQ(kro::desktop::extract_disc_into(chd, library, {}), c.key);
+        auto marker = kro::desktop::read_file(library / "library.json");
+        if (c.planned) {
+            EXPECT_FALSE(marker) << "a failed import must not look extracted";
+        } else {
+            EXPECT_EQ(marker, earlier) << "a disc refused before planning leaves the library alone";
+        }
+        // Nothing is ever written beside the library folder.
+        std::set<std::string> beside;
+        for (const auto& e : fs::recursive_directory_iterator(case_work.path() / "out")) {
+            std::string rel = fs::relative(e.path(), case_work.path() / "out").generic_string();
+            if (rel != "library" && !rel.starts_with("library/")) beside.insert(rel);
+        }
+        EXPECT_TRUE(beside.empty()) << *beside.begin();
+        EXPECT_FALSE(fs::exists(case_work.path() / "X.SPR"));
+    }
+}
+
+TEST_F(ImportDiscTools, UnreadableAudioFails) {
+    // The noise track is last on the disc and its last hunk is stored last, just before the map:
+    // damaging those bytes makes one audio frame unreadable.
+    kro::test::TempFolder case_work;
+    fs::path chd = case_work.path() / "disc.chd";
+    Bytes bytes = kro::test::read_bytes(chd_);
+    uint64_t map_offset = 0;
+    for (int i = 0; i < 8; ++i) map_offset = map_offset << 8 | bytes[40 + size_t(i)];
+    ASSERT_GT(map_offset, 64u);
+    ASSERT_LE(map_offset, bytes.size());
+    for (size_t i = map_offset - 40; i < map_offset; ++i) bytes[i] ^= 0x5A;
+    kro::test::write_bytes(chd, bytes);
+    fs::path library = case_work.path() / "library";
+    EXPECT_EQ(kro::desktop::extract_disc_into(chd, library, {}), "read-failed");
+    EXPECT_TRUE(fs::exists(library / "wav" / "track02.wav"));
+    EXPECT_FALSE(fs::exists(library / "library.json"));
+}
+
+TEST_F(ImportDiscTools, NotADiscLeavesTheLibraryAlone) {
+    kro::test::TempFolder out;
+    fs::path library = out.path() / "library";
+    ASSERT_TRUE(kro::desktop::write_file(library / "library.json", std::string("{\"version\":2}\n")));
+    kro::test::write_bytes(out.path() / "notes.txt", kro::test::text_bytes("just some text, not a disc image"));
+    EXPECT_EQ(kro::desktop::extract_disc_into(out.path() / "notes.txt", library, {}), "not-chd");
+    EXPECT_EQ(kro::desktop::extract_disc_into(out.path() / "missing.chd", library, {}), "not-chd");
+    EXPECT_EQ(kro::desktop::extract_disc_into(out.path(), library, {}), "not-chd");  // a folder
+    EXPECT_EQ(kro::desktop::read_file(library / "library.json"), std::string("{\"version\":2}\n"));
+}
+
+}  // namespace
