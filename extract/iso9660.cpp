@@ -85,6 +85,7 @@ std::optional<DirEntry> CdImage::find_path(std::string_view path) {
         const std::string_view part = path.substr(begin, end - begin);
         begin = end + 1;
         if (part.empty()) continue;
+        if (!current.dir) return std::nullopt;  // a file's bytes are no directory records
         bool found = false;
         for (const DirEntry& entry : list_extent(current)) {
             if (iso_names_equal(entry.name, part)) {

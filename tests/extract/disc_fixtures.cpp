@@ -46,22 +46,54 @@ uint64_t FileSource::read(uint64_t offset, uint8_t* destination, uint64_t count)
 }
 
 std::vector<uint8_t> synthetic_cd_image(const std::vector<uint8_t>& frames, uint32_t frames_per_hunk,
-                                        const std::vector<std::string>& track_texts) {
+                                        const std::vector<std::string>& track_texts, bool compressed, uint32_t tag) {
     TestChd image;
-    image.flat_map = true;
+    image.flat_map = !compressed;
     image.hunk_bytes = frames_per_hunk * 2448;
-    for (const std::string& text : track_texts) image.metadata.push_back({CDROM_TRACK_METADATA2_TAG, text});
+    for (const std::string& text : track_texts) image.metadata.push_back({tag, text});
     for (size_t at = 0; at < frames.size(); at += image.hunk_bytes) {
         TestHunk hunk;
         hunk.data.assign(image.hunk_bytes, 0);
         std::copy(frames.begin() + ptrdiff_t(at), frames.begin() + ptrdiff_t(std::min(frames.size(), at + image.hunk_bytes)),
                   hunk.data.begin());
         const bool empty = std::all_of(hunk.data.begin(), hunk.data.end(), [](uint8_t b) { return b == 0; });
-        hunk.kind = empty ? TestHunk::zero : TestHunk::stored;
+        hunk.kind = compressed ? TestHunk::zstd : empty ? TestHunk::zero : TestHunk::stored;
         image.hunks.push_back(std::move(hunk));
     }
     image.logical_bytes = frames.size();
     return image.build();
+}
+
+std::vector<uint8_t> iso_record(const std::string& name, uint32_t extent, uint32_t size, bool dir) {
+    const size_t length = (33 + name.size() + 1) / 2 * 2;
+    std::vector<uint8_t> record(length, 0);
+    record[0] = uint8_t(length);
+    for (int i = 0; i < 4; ++i) {
+        record[2 + size_t(i)] = uint8_t(extent >> (8 * i));
+        record[9 - size_t(i)] = uint8_t(extent >> (8 * i));
+        record[10 + size_t(i)] = uint8_t(size >> (8 * i));
+        record[17 - size_t(i)] = uint8_t(size >> (8 * i));
+    }
+    record[25] = dir ? 2 : 0;
+    record[32] = uint8_t(name.size());
+    std::memcpy(&record[33], name.data(), name.size());
+    return record;
+}
+
+std::vector<uint8_t> iso_descriptor(uint32_t root_extent, uint32_t root_size) {
+    std::vector<uint8_t> sector(2048, 0);
+    sector[0] = 1;
+    std::memcpy(&sector[1], "CD001", 5);
+    sector[6] = 1;
+    const std::vector<uint8_t> root = iso_record(std::string(1, '\0'), root_extent, root_size, true);
+    std::copy(root.begin(), root.end(), sector.begin() + 156);
+    return sector;
+}
+
+void put_sector(std::vector<uint8_t>& frames, int32_t frame, const std::vector<uint8_t>& sector, size_t offset) {
+    const size_t at = size_t(frame) * 2448 + offset;
+    if (frames.size() < at + sector.size()) frames.resize((at + sector.size() + 2447) / 2448 * 2448, 0);
+    std::copy(sector.begin(), sector.end(), frames.begin() + ptrdiff_t(at));
 }
 
 std::string cht2(int track, const std::string& type, int frames, int pregap, const std::string& pregap_type) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "chd/chd.h"
 #include "chd/test_tools.h"
 #include "extract/byte_source.h"
 
@@ -36,9 +37,18 @@ private:
     int fd_ = -1;
 };
 
-// An image whose frames are given whole (2,448 bytes each); all-zero hunks are not stored.
+// An image whose frames are given whole (2,448 bytes each), with one metadata entry per text
+// (tag "CHT2" unless another is given). Uncompressed with all-zero hunks left out, or with every
+// hunk a zstd hunk.
 std::vector<uint8_t> synthetic_cd_image(const std::vector<uint8_t>& frames, uint32_t frames_per_hunk,
-                                        const std::vector<std::string>& track_texts);
+                                        const std::vector<std::string>& track_texts, bool compressed = false,
+                                        uint32_t tag = CDROM_TRACK_METADATA2_TAG);
+
+// Hand-made ISO9660 pieces: one directory record, a primary volume descriptor naming the root
+// directory, and 2,048-byte sectors placed into frames at a given offset inside each frame.
+std::vector<uint8_t> iso_record(const std::string& name, uint32_t extent, uint32_t size, bool dir);
+std::vector<uint8_t> iso_descriptor(uint32_t root_extent, uint32_t root_size);
+void put_sector(std::vector<uint8_t>& frames, int32_t frame, const std::vector<uint8_t>& sector, size_t offset = 0);
 
 // The standard CHT2 text of one track.
 std::string cht2(int track, const std::string& type, int frames, int pregap = 0, const std::string& pregap_type = "MODE1");
