@@ -136,7 +136,7 @@ std::vector<uint8_t> raw_disc_frames(int mode, int header_base) {
     user[16] = test::iso_descriptor(754 + 18, 2048);
     user[18] = test::iso_record("HELLO.TXT;1", 754 + 19, 5, false);
     user[19] = {'h', 'e', 'l', 'l', 'o'};
-    user[19].resize(2048, 0);
+    for (std::vector<uint8_t>& sector : user) sector.resize(2048, 0);
     for (int k = 0; k < 40; ++k) {
         std::vector<uint8_t> sector(2352);
         test::make_raw_sector(sector.data(), header_base + k, mode, user[size_t(k)].data());
