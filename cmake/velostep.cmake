@@ -37,17 +37,24 @@ function(velostep_tests)
     VELOSTEP_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared"
     VELOSTEP_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VELOSTEP_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  set(env "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;MESA_GL_VERSION_OVERRIDE=2.1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
-  gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 120
-    TEST_FILTER "-*Gl.*:*Gl/*:*Tools.*:*Tools/*:*Slow.*:*Slow/*"
-    PROPERTIES ENVIRONMENT "${env}")
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 120 TEST_LIST ${ARG_NAME}_plain
+    TEST_FILTER "-*Gl.*:*Gl/*:*Tools.*:*Tools/*:*Slow.*:*Slow/*")
+  set(lists ${ARG_NAME}_plain)
   foreach(label gl tools slow)
     string(SUBSTRING ${label} 0 1 first)
     string(TOUPPER ${first} first)
     string(SUBSTRING ${label} 1 -1 rest)
     set(suffix "${first}${rest}")
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 120
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 120 TEST_LIST ${ARG_NAME}_${label}
       TEST_FILTER "*${suffix}.*:*${suffix}/*"
-      PROPERTIES LABELS ${label} ENVIRONMENT "${env}")
+      PROPERTIES LABELS ${label})
+    list(APPEND lists ${ARG_NAME}_${label})
   endforeach()
+
+  # The headless environment for every discovered test. Set after discovery, from a script of our
+  # own: discovery would split a list-valued ENVIRONMENT property into separate properties.
+  set(env "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;MESA_GL_VERSION_OVERRIDE=2.1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_environment.cmake)
+  file(WRITE ${script} "foreach(list ${lists})\n  foreach(test IN LISTS \${list})\n    set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${env}\")\n  endforeach()\nendforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
