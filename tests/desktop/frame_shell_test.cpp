@@ -133,23 +133,10 @@ TEST(RaiseStep, TriesEvery150MsUntilTheDeadline) {
     EXPECT_EQ(app.next_raise, 0.0);
 }
 
-#ifdef __SANITIZE_ADDRESS__
-// After a multisampled llvmpipe window the leak checker cannot walk the process at exit (its
-// tracer crashes on the driver's thread-local storage), so processes that opened one end here,
-// before the checker runs; the address checks stay on.
-void end_before_leak_check() {
-    std::fflush(nullptr);
-    _exit(testing::UnitTest::GetInstance()->Passed() ? 0 : 1);
-}
-#endif
-
 // The shell with the real engine on an offscreen OpenGL window.
 class FrameShellGl : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-#ifdef __SANITIZE_ADDRESS__
-        std::atexit(end_before_leak_check);
-#endif
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
         app = std::make_unique<App>();
         start_host_clock(*app);
