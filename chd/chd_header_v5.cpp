@@ -32,7 +32,9 @@ chd_error parse_chd_header(const uint8_t* bytes, size_t length, uint64_t file_si
     if (header.hunkbytes >= (128u << 20)) return CHDERR_INVALID_DATA;
     const uint64_t hunks = header.logicalbytes / header.hunkbytes + (header.logicalbytes % header.hunkbytes != 0);
     // Every hunk costs at least a few bits of map, so a count beyond 8 per byte of file is not real.
-    if (hunks > UINT32_MAX || hunks > file_size * 8 || hunks * header.hunkbytes >= (uint64_t(1) << 40))
+    // The map of a compressed image is expanded in memory, so its count is also capped: 4M hunks
+    // hold far more than any CD even at one frame per hunk.
+    if (hunks > max_chd_hunks || hunks > file_size * 8 || hunks * header.hunkbytes >= (uint64_t(1) << 40))
         return CHDERR_INVALID_DATA;
     header.totalhunks = header.hunkcount = uint32_t(hunks);
     header.unitcount = header.logicalbytes / header.unitbytes + (header.logicalbytes % header.unitbytes != 0);
