@@ -60,10 +60,7 @@ std::string lower_stem(std::string_view name) {
 
 bool Extractor::open(std::unique_ptr<ByteSource> source) {
     std::string key;
-    if (!disc_.open_disc(std::move(source), key)) {
-        set_error(key);
-        return false;
-    }
+    if (!disc_.open_disc(std::move(source), key)) return fail(key);
     return prepare();
 }
 
@@ -75,10 +72,7 @@ void Extractor::add_job(double weight, std::function<bool(OutputFile&)> job) {
 void Extractor::add_copy(std::string disc_path, std::string library_path, double weight) {
     add_job(weight, [this, disc_path = std::move(disc_path), library_path = std::move(library_path)](OutputFile& out) {
         auto bytes = disc_.read_disc_file(disc_path);
-        if (!bytes) {
-            set_error("wrong-disc");
-            return false;
-        }
+        if (!bytes) return fail("wrong-disc");
         out.data = std::move(*bytes);
         out.path = library_path;
         return true;
@@ -93,10 +87,7 @@ bool Extractor::step(OutputFile& out) {
     out.data = std::vector<uint8_t>();
     if (!job.run(out)) return false;
     // Names from the disc build the path: it must never lead out of the library folder.
-    if (!is_safe_library_path(out.path)) {
-        set_error("damaged");
-        return false;
-    }
+    if (!is_safe_library_path(out.path)) return fail("damaged");
     ++next_;
     done_weight_ += job.weight;
     return true;
@@ -107,10 +98,7 @@ void Extractor::plan_archive(const SharedBytes& archive, const std::vector<ResEn
         if (ends_with_nocase(entry.name, ".bga")) {
             add_job(animation_weight, [this, archive, entry, stem](OutputFile& out) {
                 std::string text = bga_to_json(member_bytes(*archive, entry), entry.name);
-                if (text.empty()) {
-                    set_error("damaged");
-                    return false;
-                }
+                if (text.empty()) return fail("damaged");
                 out.data.assign(text.begin(), text.end());
                 out.path = "bga/" + stem + ".json";
                 return true;
@@ -124,11 +112,7 @@ void Extractor::plan_archive(const SharedBytes& archive, const std::vector<ResEn
             });
         } else if (ends_with_nocase(entry.name, ".ptx") && is_ptx_member(member_bytes(*archive, entry))) {
             add_job(image_weight, [this, archive, entry, stem](OutputFile& out) {
-                if (ptx_to_png(member_bytes(*archive, entry), out, "png/" + stem + "/" + lower_stem(entry.name) + ".png")) {
-                    return true;
-                }
-                set_error("damaged");
-                return false;
+                return ptx_to_png(member_bytes(*archive, entry), out, "png/" + stem + "/" + lower_stem(entry.name) + ".png") || fail("damaged");
             });
         }
     }
@@ -142,42 +126,25 @@ bool Extractor::prepare() {
 
     // The image archive: read once, its entries cut from memory by the jobs.
     auto image_bytes = disc_.read_disc_file("Kro/DATAS/KRO.DAT");
-    if (!image_bytes) {
-        set_error("wrong-disc");
-        return false;
-    }
+    if (!image_bytes) return fail("wrong-disc");
     image_archive_ = std::make_shared<const std::vector<uint8_t>>(std::move(*image_bytes));
     auto image_entries = parse_res(*image_archive_);
-    if (!image_entries) {
-        set_error("damaged");
-        return false;
-    }
+    if (!image_entries) return fail("damaged");
     for (const ResEntry& entry : *image_entries) {
         add_job(image_weight, [this, entry](OutputFile& out) {
-            if (ptx_to_png(member_bytes(*image_archive_, entry), out, "png/" + lower_stem(entry.name) + ".png")) return true;
-            set_error("damaged");
-            return false;
+            return ptx_to_png(member_bytes(*image_archive_, entry), out, "png/" + lower_stem(entry.name) + ".png") || fail("damaged");
         });
     }
 
     auto archive_names = disc_.list_disc_dir("Kro/DATAS/RES");
-    if (archive_names.empty()) {
-        set_error("wrong-disc");
-        return false;
-    }
+    if (archive_names.empty()) return fail("wrong-disc");
     for (const DirEntry& listed : archive_names) {
         if (!ends_with_nocase(listed.name, ".res")) continue;
         auto bytes = disc_.read_disc_file("Kro/DATAS/RES/" + listed.name);
-        if (!bytes) {
-            set_error("read-failed");
-            return false;
-        }
+        if (!bytes) return fail("read-failed");
         auto archive = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
         auto entries = parse_res(*archive);
-        if (!entries) {
-            set_error("damaged");
-            return false;
-        }
+        if (!entries) return fail("damaged");
         archives_.push_back(archive);
         plan_archive(archive, *entries, lower_stem(listed.name));
     }
@@ -186,27 +153,16 @@ bool Extractor::prepare() {
         if (!ends_with_nocase(listed.name, ".ptx")) continue;
         add_job(image_weight, [this, name = listed.name](OutputFile& out) {
             auto bytes = disc_.read_disc_file("Kro/DATAS/TITLE/" + name);
-            if (!bytes) {
-                set_error("read-failed");
-                return false;
-            }
-            if (ptx_to_png(*bytes, out, "png/title/" + lower_stem(name) + ".png")) return true;
-            set_error("damaged");
-            return false;
+            if (!bytes) return fail("read-failed");
+            return ptx_to_png(*bytes, out, "png/title/" + lower_stem(name) + ".png") || fail("damaged");
         });
     }
 
     add_job(intro_weight, [this](OutputFile& out) {
         auto bytes = disc_.read_disc_file("Kro/INTRO.ANI");
-        if (!bytes) {
-            set_error("wrong-disc");
-            return false;
-        }
+        if (!bytes) return fail("wrong-disc");
         Image sheet = decode_ani_sheet(*bytes);
-        if (!sheet.ok) {
-            set_error("damaged");
-            return false;
-        }
+        if (!sheet.ok) return fail("damaged");
         out.data = encode_png(sheet);
         out.path = "png/intro.png";
         return true;
@@ -216,15 +172,9 @@ bool Extractor::prepare() {
         if (!ends_with_nocase(listed.name, ".stf")) continue;
         add_job(chart_weight, [this, name = listed.name](OutputFile& out) {
             auto bytes = disc_.read_disc_file("Kro/DATAS/STEP/" + name);
-            if (!bytes) {
-                set_error("read-failed");
-                return false;
-            }
+            if (!bytes) return fail("read-failed");
             std::string text = chart_to_json(*bytes, name);
-            if (text.empty()) {
-                set_error("damaged");
-                return false;
-            }
+            if (text.empty()) return fail("damaged");
             out.data.assign(text.begin(), text.end());
             out.path = "charts/" + lower_stem(name) + ".json";
             return true;
@@ -244,10 +194,7 @@ bool Extractor::prepare() {
         if (!track.audio) continue;
         add_job(static_cast<double>(track.frames) * (1.0 / 150.0), [this, track](OutputFile& out) {
             auto wav = disc_.audio_track_wav(track);
-            if (!wav) {
-                set_error("read-failed");
-                return false;
-            }
+            if (!wav) return fail("read-failed");
             char name[32];
             std::snprintf(name, sizeof name, "wav/track%02d.wav", static_cast<int>(track.number));
             out.data = std::move(*wav);

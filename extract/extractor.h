@@ -35,6 +35,11 @@ public:
     bool step(OutputFile& out);
 
     void set_error(std::string key) { error_ = std::move(key); }
+    // Stores the key and answers false: the end of every failed job or plan step.
+    bool fail(std::string key) {
+        set_error(std::move(key));
+        return false;
+    }
     void add_job(double weight, std::function<bool(OutputFile&)> job);
     void add_copy(std::string disc_path, std::string library_path, double weight);
 
