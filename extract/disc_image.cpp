@@ -150,7 +150,8 @@ bool CdImage::read_sector(int32_t lba, uint8_t* destination) {
 }
 
 std::optional<std::vector<uint8_t>> CdImage::audio_track_wav(const CdTrack& track) {
-    if (track.frames < 0) return std::nullopt;
+    if (track.frames < 0 || track.first_frame < 0 || int64_t(track.first_frame) + track.frames > image_frames())
+        return std::nullopt;  // checked before the buffer is sized from it
     const uint64_t length = uint64_t(track.frames) * 2352;
     if (length > UINT32_MAX - 36) return std::nullopt;  // beyond what a WAV header can state
     std::vector<uint8_t> wav(44 + size_t(length));
@@ -169,8 +170,7 @@ std::optional<std::vector<uint8_t>> CdImage::audio_track_wav(const CdTrack& trac
     put_le(h + 40, uint32_t(length), 4);
     uint8_t* out = h + 44;
     for (int32_t i = 0; i < track.frames; ++i) {
-        const int64_t index = int64_t(track.first_frame) + i;
-        const uint8_t* frame = index < 0 || index > INT32_MAX ? nullptr : read_frame(int32_t(index));
+        const uint8_t* frame = read_frame(track.first_frame + i);
         if (!frame) return std::nullopt;
         // The image holds CD audio big-endian.
         for (size_t k = 0; k < 2352; k += 2) {

@@ -215,6 +215,7 @@ TEST(DiscImage, AudioTrackWav) {
     // A track that runs off the image gives nothing rather than part of a file.
     EXPECT_FALSE(opened.image.audio_track_wav(CdTrack{9, true, 40, 100}));
     EXPECT_FALSE(opened.image.audio_track_wav(CdTrack{9, true, -1, 2}));
+    EXPECT_FALSE(opened.image.audio_track_wav(CdTrack{9, true, 0, 1000000}));  // 2.3 GB: refused before allocating
 }
 
 }  // namespace
