@@ -1,6 +1,7 @@
 #include "chd/hunk_codec.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "chd/block_decoders.h"
@@ -20,47 +21,25 @@ constexpr uint32_t fourcc_cdlz = chd_make_tag('c', 'd', 'l', 'z');
 constexpr uint32_t fourcc_cdzs = chd_make_tag('c', 'd', 'z', 's');
 constexpr uint32_t fourcc_cdfl = chd_make_tag('c', 'd', 'f', 'l');
 
-class ZlibCodec final : public HunkCodec {
+// zlib, lzma, zstd and huff hunks: the whole hunk is one block of its decoder.
+template <typename Decoder>
+class BlockCodec final : public HunkCodec {
 public:
-    bool ready() const { return deflate_.ready(); }
+    template <typename... Args>
+    explicit BlockCodec(Args&&... args) : decoder_(std::forward<Args>(args)...) {}
+    bool ready() const {
+        if constexpr (requires(const Decoder& d) { d.ready(); }) {
+            return decoder_.ready();
+        } else {
+            return true;
+        }
+    }
     bool decode(const uint8_t* src, size_t src_len, uint8_t* dest, size_t dest_len) override {
-        return deflate_.decode(src, src_len, dest, dest_len);
+        return decoder_.decode(src, src_len, dest, dest_len);
     }
 
 private:
-    DeflateDecoder deflate_;
-};
-
-class LzmaCodec final : public HunkCodec {
-public:
-    explicit LzmaCodec(size_t hunk_bytes) : lzma_(hunk_bytes) {}
-    bool decode(const uint8_t* src, size_t src_len, uint8_t* dest, size_t dest_len) override {
-        return lzma_.decode(src, src_len, dest, dest_len);
-    }
-
-private:
-    LzmaDecoder lzma_;
-};
-
-class ZstdCodec final : public HunkCodec {
-public:
-    bool ready() const { return zstd_.ready(); }
-    bool decode(const uint8_t* src, size_t src_len, uint8_t* dest, size_t dest_len) override {
-        return zstd_.decode(src, src_len, dest, dest_len);
-    }
-
-private:
-    ZstdDecoder zstd_;
-};
-
-class HuffCodec final : public HunkCodec {
-public:
-    bool decode(const uint8_t* src, size_t src_len, uint8_t* dest, size_t dest_len) override {
-        return huff_.decode(src, src_len, dest, dest_len);
-    }
-
-private:
-    HuffDecoder huff_;
+    Decoder decoder_;
 };
 
 // Generic FLAC: a byte 'L' or 'B' names the byte order of the output samples.
@@ -195,10 +174,10 @@ std::unique_ptr<HunkCodec> checked(std::unique_ptr<Codec> codec, CodecMake& outc
 std::unique_ptr<HunkCodec> make_hunk_codec(uint32_t fourcc, uint32_t hunk_bytes, CodecMake& outcome) {
     outcome = CodecMake::made;
     switch (fourcc) {
-        case fourcc_zlib: return checked(std::make_unique<ZlibCodec>(), outcome);
-        case fourcc_lzma: return std::make_unique<LzmaCodec>(hunk_bytes);
-        case fourcc_zstd: return checked(std::make_unique<ZstdCodec>(), outcome);
-        case fourcc_huff: return std::make_unique<HuffCodec>();
+        case fourcc_zlib: return checked(std::make_unique<BlockCodec<DeflateDecoder>>(), outcome);
+        case fourcc_lzma: return checked(std::make_unique<BlockCodec<LzmaDecoder>>(size_t(hunk_bytes)), outcome);
+        case fourcc_zstd: return checked(std::make_unique<BlockCodec<ZstdDecoder>>(), outcome);
+        case fourcc_huff: return checked(std::make_unique<BlockCodec<HuffDecoder>>(), outcome);
         case fourcc_flac: return std::make_unique<FlacCodec>();
         case fourcc_cdzl:
         case fourcc_cdlz:
