@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "desktop/platform/whole_file.h"
+#include "extract/json_writer.h"
 
 namespace kro::desktop {
 
@@ -23,14 +24,7 @@ bool write_file(const std::filesystem::path& path, const char* bytes, size_t len
 std::string json_quote(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + 2);
-    out += '"';
-    for (char c : bytes) {
-        auto b = static_cast<unsigned char>(c);
-        if (b < 0x20) continue;
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    out += '"';
+    extract::append_json_string(out, bytes);  // the library's documents quote by the same rule
     return out;
 }
 
