@@ -48,7 +48,7 @@ int coded_hunks(const test::MapProbe& probe) {
 class ChdGenericCodecsTools : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ChdGenericCodecsTools, DecodesEveryHunkThatChdmanWrote) {
-    test::TempDir dir;
+    test::TempFolder dir;
     // Stereo tones for flac, skewed noise for huff, repeated text for the dictionary coders.
     std::vector<uint8_t> raw;
     for (int i = 0; i < 24 * int(hunk_bytes) / 4; ++i) {
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Codecs, ChdGenericCodecsTools, ::testing::Values("lzma"
 class ChdCdCodecsTools : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ChdCdCodecsTools, RestoresStrippedSectorsAndSwapsAudio) {
-    test::TempDir dir;
+    test::TempFolder dir;
     std::mt19937 random(11);
     std::vector<uint8_t> cooked(1998 * 2048);
     for (uint8_t& b : cooked) b = uint8_t(random() % 5);

@@ -1,5 +1,5 @@
 #pragma once
-// Test helpers for fixtures made by outside tools: a temporary folder per test, running a tool,
+// Test helpers for fixtures made by outside tools: running a tool,
 // whole-file reads and writes, and a look at an image's hunk map.
 
 #include <gtest/gtest.h>
@@ -14,27 +14,9 @@
 
 #include "chd/chd_header_v5.h"
 #include "chd/hunk_map.h"
+#include "support/temp_folder.h"
 
 namespace kro::test {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velostep-test-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Runs a shell command with its output discarded; true on exit status 0.
 inline bool run_tool(const std::string& command) {

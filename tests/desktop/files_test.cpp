@@ -10,7 +10,7 @@
 
 #include "desktop/data_folder.h"
 #include "desktop/files.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

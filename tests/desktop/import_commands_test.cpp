@@ -7,7 +7,7 @@
 #include "desktop/import_commands.h"
 #include "extract/sound_rom.h"
 #include "support/game_disc.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "extract/res_archive.h"
 #include "play/document_fixtures.h"
 #include "support/game_disc.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

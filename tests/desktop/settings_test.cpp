@@ -4,7 +4,7 @@
 
 #include "desktop/files.h"
 #include "desktop/settings.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -20,10 +20,10 @@ std::string open_error(const std::string& path) {
 }
 
 TEST(DiscBadImagesTools, AreRefusedWithTheirErrorKey) {
-    test::TempDir dir;
+    test::TempFolder dir;
     const std::filesystem::path tree = dir.path() / "tree";
     test::make_fixture_tree(tree);
-    test::TempDir flat_dir;
+    test::TempFolder flat_dir;
     const test::ToolDisc flat = test::make_tool_disc(flat_dir, tree, test::DiscLayout::data_first, "none", 8);
     ASSERT_FALSE(flat.chd_path.empty());
     ASSERT_EQ(open_error(flat.chd_path), "");
@@ -70,7 +70,7 @@ TEST(DiscBadImagesTools, AreRefusedWithTheirErrorKey) {
 }
 
 TEST(DiscBadImagesTools, DamageFailsOpenOrTheDamagedReadsOnly) {
-    test::TempDir dir;
+    test::TempFolder dir;
     const std::filesystem::path tree = dir.path() / "tree";
     test::make_fixture_tree(tree);
     const test::ToolDisc disc = test::make_tool_disc(dir, tree, test::DiscLayout::data_first, "", 8);

@@ -189,7 +189,7 @@ std::vector<ExtractedTrack> parse_extracted_cue(const std::string& cue, uint64_t
 
 }  // namespace
 
-ToolDisc make_tool_disc(const TempDir& dir, const std::filesystem::path& tree, DiscLayout layout,
+ToolDisc make_tool_disc(const TempFolder& dir, const std::filesystem::path& tree, DiscLayout layout,
                         const std::string& codec, int hunk_frames) {
     ToolDisc disc;
     const bool mode2 = layout == DiscLayout::audio_first_mode2;

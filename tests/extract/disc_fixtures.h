@@ -87,7 +87,7 @@ void make_fixture_tree(const std::filesystem::path& root);
 // Builds a disc in `dir` from the tree at `tree`, compresses it with chdman (`codec` as for -c,
 // "" for the default mix) into hunks of `hunk_frames` frames, and extracts it again. Empty
 // `chd_path` on failure.
-ToolDisc make_tool_disc(const TempDir& dir, const std::filesystem::path& tree, DiscLayout layout,
+ToolDisc make_tool_disc(const TempFolder& dir, const std::filesystem::path& tree, DiscLayout layout,
                         const std::string& codec, int hunk_frames);
 
 }  // namespace kro::test

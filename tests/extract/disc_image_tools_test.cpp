@@ -33,7 +33,7 @@ std::ostream& operator<<(std::ostream& out, const ListedEntry& e) {
 
 // `isoinfo -l` of the ISO as mastered at its disc address, by directory ("/", "/SUB/", ...).
 std::map<std::string, std::vector<ListedEntry>> isoinfo_listing(const std::string& iso, int lba,
-                                                                const test::TempDir& dir) {
+                                                                const test::TempFolder& dir) {
     std::map<std::string, std::vector<ListedEntry>> listing;
     const std::string out = dir / "isoinfo.txt";
     if (!test::run_tool("{ isoinfo -l -N " + std::to_string(lba) + " -i '" + iso + "' > '" + out + "'; }")) return listing;
@@ -85,7 +85,7 @@ class DiscImageTools : public ::testing::TestWithParam<ToolCase> {};
 
 TEST_P(DiscImageTools, ReadsWhatChdmanExtractsAndTheFilesItWasMadeFrom) {
     const ToolCase& c = GetParam();
-    test::TempDir dir;
+    test::TempFolder dir;
     const fs::path tree = dir.path() / "tree";
     test::make_fixture_tree(tree);
     const test::ToolDisc disc = test::make_tool_disc(dir, tree, c.layout, c.codec, c.hunk_frames);
