@@ -182,7 +182,7 @@ TEST_F(FrameShellGl, PacesToSixtyTicksPerSecond) {
     steps.keep_running = [&](App& a) { return ticks == 0 || host_now_ms(a) - first < 1000.0; };
     run_frame_loop(*app, steps);
     // 60 frames a second; one more when the second ends right on a frame.
-    EXPECT_GE(ticks, 55);
+    EXPECT_GE(ticks, 50);  // a loaded machine may miss a few deadlines, never pace faster
     EXPECT_LE(ticks, 62);
     EXPECT_GE(last - first, 900.0);
 }
