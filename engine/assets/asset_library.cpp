@@ -26,17 +26,13 @@ std::optional<std::string> pop_request(AssetLibrary& library) {
 }
 
 void set_texture(AssetLibrary& library, std::string_view key, const Texture& texture) {
-    const auto found = library.textures.find(key);
-    if (found != library.textures.end()) found->second = texture;
-    else library.textures.emplace(std::string(key), texture);
+    library.textures.insert_or_assign(std::string(key), texture);
 }
 
 void clear_texture(AssetLibrary& library, std::string_view key) { set_texture(library, key, Texture{}); }
 
 void clear_sprite(AssetLibrary& library, std::string_view key) {
-    const auto found = library.sprites.find(key);
-    if (found != library.sprites.end()) found->second.reset();
-    else library.sprites.emplace(std::string(key), std::nullopt);
+    library.sprites.insert_or_assign(std::string(key), std::nullopt);
 }
 
 void store_sprite(AssetLibrary& library, std::string_view key, std::string_view definition) {
@@ -45,9 +41,7 @@ void store_sprite(AssetLibrary& library, std::string_view key, std::string_view 
     // A key without "/" has no scope: its frame images are requested by name alone.
     const std::string_view scope = slash == std::string_view::npos ? std::string_view{} : key.substr(0, slash);
     for (const SpriteFrame& frame : sheet.frames) request_texture(library, scope, frame.image);
-    const auto found = library.sprites.find(key);
-    if (found != library.sprites.end()) found->second = std::move(sheet);
-    else library.sprites.emplace(std::string(key), std::move(sheet));
+    library.sprites.insert_or_assign(std::string(key), std::move(sheet));
 }
 
 std::optional<Texture> find_texture(const AssetLibrary& library, std::string_view scope, std::string_view name) {
