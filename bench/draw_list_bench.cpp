@@ -5,10 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <SDL2/SDL.h>
-
-#include <GL/gl.h>
-
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +13,8 @@
 #include <vector>
 
 #include "engine/render/draw_list.h"
-#include "engine/render/gl_functions.h"
 #include "engine/render/renderer.h"
+#include "tests/engine/gl_context.h"
 
 // Every heap allocation of the process is counted, so a frame's share can be measured.
 namespace {
@@ -104,43 +100,20 @@ void BM_BuildDrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildDrawList);
 
-// A hidden 960 x 720 window (the game's default 4:3 size) with an OpenGL 2.1 context.
-struct GlWindow {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    bool ok = false;
-    GlWindow() {
-        // SDL stays initialised and the driver loaded until exit, so leak checkers can still name
-        // the driver's own leftovers.
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GL_LoadLibrary(nullptr) != 0) return;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        window = SDL_CreateWindow("bench", 0, 0, 960, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window == nullptr) return;
-        context = SDL_GL_CreateContext(window);
-        ok = context != nullptr && load_gl();
-    }
-    ~GlWindow() {
-        if (context != nullptr) SDL_GL_DeleteContext(context);
-        if (window != nullptr) SDL_DestroyWindow(window);
-    }
-};
-
+// A sheet of 256 x 32 texels with a pattern in every channel.
 Texture make_sheet() {
-    std::vector<uint8_t> pixels(256 * 32 * 4);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
-    const uint32_t id = create_texture();
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 256, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return Texture{static_cast<int32_t>(id), 256, 32};
+    std::vector<test::Rgba8> texels(256 * 32);
+    for (size_t i = 0; i < texels.size(); ++i) {
+        for (size_t c = 0; c < 4; ++c) texels[i][c] = static_cast<uint8_t>((i * 4 + c) * 7);
+    }
+    return test::upload_texture(256, 32, texels);
 }
 
 void BM_RenderDrawList(benchmark::State& state) {
-    GlWindow gl_window;
+    // A hidden window of the game's default 4:3 size; SDL and the GL driver stay loaded until exit.
+    test::GlContext context(960, 720);
     Renderer renderer;
-    if (!gl_window.ok || !init_renderer(renderer)) {
+    if (!context.ok() || !init_renderer(renderer)) {
         state.SkipWithError("no OpenGL context");
         return;
     }
