@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "extract/json_writer.h"
+#include "extract/little_endian.h"
 
 namespace kro::extract {
 namespace {
@@ -21,26 +22,12 @@ constexpr int time_decimals = 6;
 constexpr const char* channel_names[10] = {"x",     "y",   "pivot_x", "pivot_y", "scale",
                                            "rotation", "red", "green", "blue",    "alpha"};
 
-uint16_t read_u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-uint32_t read_u32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-int32_t read_i32(const uint8_t* p) { return static_cast<int32_t>(read_u32(p)); }
-
-float read_f32(const uint8_t* p) {
-    uint32_t bits = read_u32(p);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
+int32_t read_i32(const uint8_t* p) { return static_cast<int32_t>(read_le32(p)); }
 
 // Writes one key; false when a channel value is not finite (the document would not be JSON).
 bool append_key(std::string& text, const uint8_t* key, int32_t strt) {
-    uint16_t tick = read_u16(key);
-    uint16_t visible = read_u16(key + 2);
+    uint32_t tick = read_le16(key);
+    uint32_t visible = read_le16(key + 2);
     text += "{\"tick\":";
     append_integer(text, tick);
     text += ",\"time_s\":";
@@ -48,7 +35,7 @@ bool append_key(std::string& text, const uint8_t* key, int32_t strt) {
     text += ",\"visible\":";
     append_integer(text, visible);
     for (int i = 0; i < 10; ++i) {
-        double value = read_f32(key + 4 + 4 * i);
+        double value = read_le_float(key + 4 + 4 * i);
         if (!std::isfinite(value)) return false;
         text += ",\"";
         text += channel_names[i];
@@ -88,7 +75,7 @@ std::string bga_to_json(std::span<const uint8_t> bytes, std::string_view source)
         }
         if (size - pos < slot_head_size) return {};
         const uint8_t* slot = data + pos;
-        uint32_t keys = read_u32(slot + slot_name_size);
+        uint32_t keys = read_le32(slot + slot_name_size);
         uint64_t slot_end = pos + slot_head_size + key_size * uint64_t{keys};
         if (slot_end > size) return {};
 

@@ -1,10 +1,10 @@
 #include "extract/chart_converter.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "extract/json_writer.h"
+#include "extract/little_endian.h"
 
 namespace kro::extract {
 namespace {
@@ -16,18 +16,6 @@ constexpr size_t row_chars = 13;
 // The chart reader's limit on a tempo; a faster one would be written only to be refused.
 constexpr double max_bpm = 10000.0;
 constexpr uint32_t max_int32 = static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
-
-uint32_t read_u32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-float read_f32(const uint8_t* p) {
-    uint32_t bits = read_u32(p);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 // The row's panel and extra characters are copied into the document without escaping, so a
 // byte that JSON cannot carry there makes the chart damaged.
@@ -56,10 +44,10 @@ void append_quoted_raw(std::string& text, const uint8_t* chars, size_t count) {
 std::string chart_to_json(std::span<const uint8_t> bytes, std::string_view source) {
     if (bytes.size() != stf_size) return {};
     const uint8_t* data = bytes.data();
-    float bpm = read_f32(data + 256);
-    uint32_t rows_per_beat = read_u32(data + 264);
-    uint32_t cd_track = read_u32(data + 272);
-    uint32_t strt = read_u32(data + 276);
+    float bpm = read_le_float(data + 256);
+    uint32_t rows_per_beat = read_le32(data + 264);
+    uint32_t cd_track = read_le32(data + 272);
+    uint32_t strt = read_le32(data + 276);
     // Not positive covers NaN as well.
     if (!(bpm > 0.0f) || !std::isfinite(bpm) || bpm > max_bpm) return {};
     if (rows_per_beat == 0) return {};

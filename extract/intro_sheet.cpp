@@ -1,5 +1,6 @@
 #include "extract/intro_sheet.h"
 
+#include "extract/little_endian.h"
 #include "extract/ptx_decoder.h"
 
 namespace kro::extract {
@@ -8,10 +9,6 @@ namespace {
 
 constexpr uint64_t offsets_start = 12;
 constexpr uint64_t data_start = offsets_start + 4 * uint64_t(intro_frame_count);  // 1228
-
-uint32_t read_le32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 // A sample reduced to a 5-bit (mask 0xF8) or 6-bit (mask 0xFC) level, low bits filled by replication.
 inline uint8_t five_bit_level(uint8_t v) { return uint8_t((v & 0xF8) | (v >> 5)); }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "extract/little_endian.h"
 #include "extract/ptx_idct.h"
 #include "extract/ptx_tables.h"
 
@@ -16,8 +17,6 @@ constexpr size_t zero_tail = 512;  // covers any read of one block past the end 
 constexpr int table_set_of_plane[4] = {0, 1, 1, 0};
 // Every block of a plane takes at least a 2-bit DC code and a 2-bit end of block.
 constexpr uint64_t min_bits_per_block = 4;
-
-uint32_t read_le16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
 
 class BitReader {
 public:

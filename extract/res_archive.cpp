@@ -1,5 +1,7 @@
 #include "extract/res_archive.h"
 
+#include "extract/little_endian.h"
+
 namespace kro::extract {
 
 namespace {
@@ -7,10 +9,6 @@ namespace {
 constexpr uint64_t header_size = 16;
 constexpr uint64_t record_size = 24;
 constexpr uint64_t name_size = 16;
-
-uint32_t read_le32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 }  // namespace
 
