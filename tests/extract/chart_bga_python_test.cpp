@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <string>
-#include <unistd.h>
 
+#include "chd/test_tools.h"
 #include "extract/bga_converter.h"
 #include "extract/chart_converter.h"
 #include "play/document_fixtures.h"
@@ -21,27 +19,21 @@ using test::BgaSlotBytes;
 
 class ConvertedDocumentsTools : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("velostep-json-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     void write(const std::string& name, const std::string& text) {
         ASSERT_FALSE(text.empty()) << name;
-        std::ofstream(dir_ / name, std::ios::binary) << text;
+        test::write_text(folder_ / name, text);
     }
 
     // Runs a Python script over the written files (sorted by name) and returns what it prints.
     std::string python(const std::string& script) {
-        std::ofstream(dir_ / "check.py") << script;
-        std::string command = "cd " + dir_.string() + " && python3 check.py > out.txt";
+        test::write_text(folder_ / "check.py", script);
+        std::string command = "cd " + folder_.path().string() + " && python3 check.py > out.txt";
         if (std::system(command.c_str()) != 0) return "python failed";
-        std::ifstream in(dir_ / "out.txt");
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        const std::vector<uint8_t> out = test::read_file(folder_ / "out.txt");
+        return std::string(out.begin(), out.end());
     }
 
-    std::filesystem::path dir_;
+    test::TempFolder folder_;
 };
 
 TEST_F(ConvertedDocumentsTools, ChartsLoadInPython) {

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "chd/test_tools.h"
 #include "extract/png_reader.h"
 #include "extract/png_test_files.h"
 #include "extract/png_writer.h"
@@ -136,16 +134,9 @@ TEST(PngReader, ChunkLengthPastTheEndFails) {
     EXPECT_FALSE(decode_png(file).ok);
 }
 
-std::vector<uint8_t> read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // Python's zlib writes the stored stream; the PNG is split into several IDAT chunks.
 TEST(PngReaderTools, ReadsPythonWrittenStoredPngs) {
-    const auto folder = std::filesystem::path(VELOSTEP_BINARY_DIR) / "test-scratch" / "png-reader";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const kro::test::TempFolder folder;
     const std::string script = R"(
 import sys, zlib, struct
 def chunk(kind, data):
@@ -161,15 +152,15 @@ for name, w, h, ctype, ch in [('rgb', 70, 1000, 2, 3), ('rgba', 33, 17, 6, 4)]:
     open(sys.argv[1] + '/' + name + '.png', 'wb').write(png)
     open(sys.argv[1] + '/' + name + '.pixels', 'wb').write(pixels)
 )";
-    std::ofstream(folder / "make.py") << script;
-    ASSERT_EQ(std::system(("python3 " + (folder / "make.py").string() + " " + folder.string()).c_str()), 0);
+    kro::test::write_text(folder / "make.py", script);
+    ASSERT_EQ(std::system(("python3 " + (folder / "make.py") + " " + folder.path().string()).c_str()), 0);
     const struct {
         const char* name;
         int32_t width, height, channels;
     } files[] = {{"rgb", 70, 1000, 3}, {"rgba", 33, 17, 4}};
     for (const auto& f : files) {
-        expect_picture(decode_png(read_file(folder / (std::string(f.name) + ".png"))), f.width, f.height, f.channels,
-                       read_file(folder / (std::string(f.name) + ".pixels")));
+        expect_picture(decode_png(kro::test::read_file(folder / (std::string(f.name) + ".png"))), f.width, f.height,
+                       f.channels, kro::test::read_file(folder / (std::string(f.name) + ".pixels")));
     }
 }
 

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <png.h>
 #include <zlib.h>
 
+#include "chd/test_tools.h"
 #include "extract/png_test_files.h"
 #include "extract/png_writer.h"
 
@@ -104,20 +103,9 @@ TEST(PngWriter, LibpngReadsTheSamePixels) {
     }
 }
 
-std::filesystem::path scratch_folder(const std::string& name) {
-    const auto folder = std::filesystem::path(VELOSTEP_BINARY_DIR) / "test-scratch" / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
-void write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 // pngcheck checks the structure and CRCs; Python's zlib checks the stream, its Adler-32 and the raw bytes.
 TEST(PngWriterTools, PngcheckAndPythonZlibAcceptTheFiles) {
-    const auto folder = scratch_folder("png-writer");
+    const kro::test::TempFolder folder;
     const std::string check = R"(
 import sys, zlib
 png = open(sys.argv[1], 'rb').read()
@@ -132,20 +120,16 @@ while p < len(png):
     p += 12 + n
 assert zlib.decompress(idat) == raw
 )";
-    write_file(folder / "check.py", std::vector<uint8_t>(check.begin(), check.end()));
+    kro::test::write_text(folder / "check.py", check);
     int index = 0;
     for (const Size& s : sizes) {
         const std::vector<uint8_t> pixels = test::test_pixels(s.width, s.height, s.channels);
-        const auto png = folder / ("picture" + std::to_string(index) + ".png");
-        const auto raw = folder / ("picture" + std::to_string(index++) + ".raw");
-        write_file(png, encode_png(s.width, s.height, s.channels, pixels));
-        write_file(raw, test::raw_stream(pixels, size_t(s.width) * size_t(s.channels)));
-        EXPECT_EQ(std::system(("pngcheck -v " + png.string() + " > " + png.string() + ".log").c_str()), 0)
-            << png;
-        EXPECT_EQ(std::system(("python3 " + (folder / "check.py").string() + " " + png.string() + " " + raw.string())
-                                   .c_str()),
-                  0)
-            << png;
+        const std::string png = folder / ("picture" + std::to_string(index) + ".png");
+        const std::string raw = folder / ("picture" + std::to_string(index++) + ".raw");
+        kro::test::write_file(png, encode_png(s.width, s.height, s.channels, pixels));
+        kro::test::write_file(raw, test::raw_stream(pixels, size_t(s.width) * size_t(s.channels)));
+        EXPECT_EQ(std::system(("pngcheck -v " + png + " > " + png + ".log").c_str()), 0) << png;
+        EXPECT_EQ(std::system(("python3 " + (folder / "check.py") + " " + png + " " + raw).c_str()), 0) << png;
     }
 }
 

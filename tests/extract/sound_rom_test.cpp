@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
+
+#include "chd/test_tools.h"
 
 namespace kro::extract {
 namespace {
@@ -147,27 +145,22 @@ TEST(SoundRomTools, WavFilesReadBackInPythonAndSox) {
     std::vector<uint8_t> rom(300, 0x08);
     auto sounds = decode_sound_rom(sound_table({{0, 0, 9}, {255, 10, 299}}), rom);
     ASSERT_EQ(sounds.size(), 2u);
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("velostep-sound-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    for (size_t i = 0; i < sounds.size(); ++i) {
-        std::ofstream(dir / (std::to_string(i) + ".wav"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(sounds[i].data()), static_cast<std::streamsize>(sounds[i].size()));
-    }
+    test::TempFolder folder;
+    for (size_t i = 0; i < sounds.size(); ++i) test::write_file(folder / (std::to_string(i) + ".wav"), sounds[i]);
     std::string python = "python3 -c \"import wave,sys\nfor n in sys.argv[1:]:\n w=wave.open(n)\n"
                          " print(w.getnchannels(),w.getsampwidth(),w.getframerate(),w.getnframes(),"
                          "int.from_bytes(w.readframes(1),'little',signed=True))\" ";
-    std::string wav = (dir / "1.wav").string();
-    std::string command = python + (dir / "0.wav").string() + " " + wav + " > " + (dir / "python.txt").string() +
+    std::string wav = folder / "1.wav";
+    std::string command = python + (folder / "0.wav") + " " + wav + " > " + (folder / "python.txt") +
                           " && (soxi -r " + wav + " && soxi -c " + wav + " && soxi -b " + wav + " && soxi -s " + wav +
-                          ") > " + (dir / "soxi.txt").string();
+                          ") > " + (folder / "soxi.txt");
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    auto read = [](const std::filesystem::path& p) {
-        std::ifstream in(p);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+    auto read = [](const std::string& path) {
+        const std::vector<uint8_t> bytes = test::read_file(path);
+        return std::string(bytes.begin(), bytes.end());
     };
-    EXPECT_EQ(read(dir / "python.txt"), "1 2 172 20 15\n1 2 44100 580 15\n");
-    EXPECT_EQ(read(dir / "soxi.txt"), "44100\n1\n16\n580\n");
-    std::filesystem::remove_all(dir);
+    EXPECT_EQ(read(folder / "python.txt"), "1 2 172 20 15\n1 2 44100 580 15\n");
+    EXPECT_EQ(read(folder / "soxi.txt"), "44100\n1\n16\n580\n");
 }
 
 }  // namespace
