@@ -86,6 +86,9 @@ public:
 private:
     bool read_track_list(std::string& error);
     bool find_volume_descriptor(size_t data_track, std::string& error);
+    // The `size` bytes of the sectors from `extent` on; empty for size 0, none when a sector lies
+    // outside the image or cannot be read.
+    std::optional<std::vector<uint8_t>> read_extent(uint32_t extent, uint32_t size);
     // Whether `count` logical sectors from `first` lie inside the image.
     bool sectors_in_image(uint32_t first, uint64_t count) const;
     int64_t image_frames() const;

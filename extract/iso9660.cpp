@@ -41,20 +41,33 @@ std::optional<DirEntry> CdImage::parse_dir_record(const uint8_t* record, size_t 
     return entry;
 }
 
+std::optional<std::vector<uint8_t>> CdImage::read_extent(uint32_t extent, uint32_t size) {
+    std::vector<uint8_t> bytes;
+    if (size == 0) return bytes;
+    const uint64_t sectors = (uint64_t(size) + sector_size - 1) / sector_size;
+    if (!sectors_in_image(extent, sectors)) return std::nullopt;
+    bytes.resize(size);
+    for (uint64_t k = 0; k < sectors; ++k) {
+        const int32_t lba = int32_t(int64_t(extent) + int64_t(k));
+        const size_t at = size_t(k) * sector_size;
+        const size_t count = size - at < sector_size ? size - at : sector_size;
+        if (count == sector_size) {
+            if (!read_sector(lba, bytes.data() + at)) return std::nullopt;
+        } else {
+            uint8_t last[sector_size];
+            if (!read_sector(lba, last)) return std::nullopt;
+            std::memcpy(bytes.data() + at, last, count);
+        }
+    }
+    return bytes;
+}
+
 std::vector<DirEntry> CdImage::list_extent(const DirEntry& dir) {
     std::vector<DirEntry> entries;
-    const size_t size = dir.size;
-    if (size == 0) return entries;
-    const uint64_t sectors = (uint64_t(size) + sector_size - 1) / sector_size;
-    if (!sectors_in_image(dir.extent, sectors)) return entries;
-
-    std::vector<uint8_t> bytes(size);
-    uint8_t sector[sector_size];
-    for (uint64_t k = 0; k < sectors; ++k) {
-        if (!read_sector(int32_t(int64_t(dir.extent) + int64_t(k)), sector)) return entries;
-        const size_t at = size_t(k) * sector_size;
-        std::memcpy(bytes.data() + at, sector, size - at < sector_size ? size - at : sector_size);
-    }
+    const std::optional<std::vector<uint8_t>> read = read_extent(dir.extent, dir.size);
+    if (!read) return entries;
+    const std::vector<uint8_t>& bytes = *read;
+    const size_t size = bytes.size();
 
     size_t e = 0;
     while (e < size) {
@@ -102,24 +115,7 @@ std::optional<DirEntry> CdImage::find_path(std::string_view path) {
 std::optional<std::vector<uint8_t>> CdImage::read_disc_file(std::string_view path) {
     const std::optional<DirEntry> entry = find_path(path);
     if (!entry || entry->dir) return std::nullopt;
-    const size_t size = entry->size;
-    std::vector<uint8_t> bytes;
-    if (size == 0) return bytes;
-    const uint64_t sectors = (uint64_t(size) + sector_size - 1) / sector_size;
-    if (!sectors_in_image(entry->extent, sectors)) return std::nullopt;
-    bytes.resize(size);
-    for (uint64_t k = 0; k < sectors; ++k) {
-        const size_t at = size_t(k) * sector_size;
-        const size_t count = size - at < sector_size ? size - at : sector_size;
-        if (count == sector_size) {
-            if (!read_sector(int32_t(int64_t(entry->extent) + int64_t(k)), bytes.data() + at)) return std::nullopt;
-        } else {
-            uint8_t last[sector_size];
-            if (!read_sector(int32_t(int64_t(entry->extent) + int64_t(k)), last)) return std::nullopt;
-            std::memcpy(bytes.data() + at, last, count);
-        }
-    }
-    return bytes;
+    return read_extent(entry->extent, entry->size);
 }
 
 std::vector<DirEntry> CdImage::list_disc_dir(std::string_view path) {
