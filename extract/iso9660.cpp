@@ -1,8 +1,6 @@
 // The read-only ISO9660 file system of the data track: directory records, listings, path lookup
 // and whole files.
 
-#include "extract/iso9660.h"
-
 #include <cstring>
 
 #include "extract/disc_image.h"
@@ -16,14 +14,15 @@ uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | 
 
 char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
-}  // namespace
-
+// Whether two names are equal when both are upper-cased (ASCII only).
 bool iso_names_equal(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
     return true;
 }
+
+}  // namespace
 
 std::optional<DirEntry> CdImage::parse_dir_record(const uint8_t* record, size_t available) {
     if (available < 34) return std::nullopt;
