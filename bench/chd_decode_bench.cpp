@@ -28,12 +28,20 @@ int file_close_cb(void* user) { return std::fclose(static_cast<FILE*>(user)); }
 int file_seek_cb(void* user, int64_t offset, int whence) { return std::fseek(static_cast<FILE*>(user), long(offset), whence); }
 const kro::core_file_callbacks file_callbacks = {file_size_cb, file_read_cb, file_close_cb, file_seek_cb};
 
+// The image, or null when it cannot be opened (a failed open closes the file itself).
+kro::chd_file* open_image() {
+    FILE* file = std::fopen(image_path().c_str(), "rb");
+    kro::chd_file* chd = nullptr;
+    if (!file || kro::chd_open_core_file_callbacks(&file_callbacks, file, kro::CHD_OPEN_READ, nullptr, &chd) != kro::CHDERR_NONE)
+        return nullptr;
+    return chd;
+}
+
 void decode_every_hunk(benchmark::State& state) {
     uint64_t bytes = 0;
     for (auto _ : state) {
-        FILE* file = std::fopen(image_path().c_str(), "rb");
-        kro::chd_file* chd = nullptr;
-        if (!file || kro::chd_open_core_file_callbacks(&file_callbacks, file, kro::CHD_OPEN_READ, nullptr, &chd) != kro::CHDERR_NONE) {
+        kro::chd_file* chd = open_image();
+        if (!chd) {
             state.SkipWithError("cannot open the benchmark image (run bench/make_cd_bench_image.sh)");
             return;
         }
@@ -53,6 +61,13 @@ void decode_every_hunk(benchmark::State& state) {
 }
 
 void chdman_extractcd(benchmark::State& state) {
+    // The same logical size as the decode above, so that the two rates compare; read once,
+    // outside the timed runs of the tool.
+    uint64_t image_bytes = 0;
+    if (kro::chd_file* chd = open_image()) {
+        image_bytes = kro::chd_get_header(chd)->logicalbytes;
+        kro::chd_close(chd);
+    }
     uint64_t bytes = 0;
     for (auto _ : state) {
         const std::string command = "chdman extractcd -f -i '" + image_path() +
@@ -65,13 +80,7 @@ void chdman_extractcd(benchmark::State& state) {
         std::remove("/dev/shm/velostep-bench.cue");
         std::remove("/dev/shm/velostep-bench.bin");
         state.ResumeTiming();
-        // The same logical size as the decode above, so that the two rates compare.
-        FILE* file = std::fopen(image_path().c_str(), "rb");
-        kro::chd_file* chd = nullptr;
-        if (file && kro::chd_open_core_file_callbacks(&file_callbacks, file, kro::CHD_OPEN_READ, nullptr, &chd) == kro::CHDERR_NONE) {
-            bytes += kro::chd_get_header(chd)->logicalbytes;
-            kro::chd_close(chd);
-        }
+        bytes += image_bytes;
     }
     state.SetBytesProcessed(int64_t(bytes));
 }
