@@ -6,19 +6,13 @@
 
 #include "desktop/data_folder.h"
 #include "desktop/files.h"
+#include "engine/assets/asset_key.h"
 #include "json/json_value.h"
 
 namespace kro::desktop {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ascii_lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    }
-    return text;
-}
 
 std::string stem_of(const fs::directory_entry& entry) { return to_utf8(entry.path().filename().stem()); }
 
