@@ -5,7 +5,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <unistd.h>
+
+#include "support/temp_folder.h"
 
 namespace kro::desktop {
 namespace {
@@ -16,15 +17,9 @@ namespace fs = std::filesystem;
 class LibraryTree : public testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::path(testing::TempDir()) /
-               ("velostep_assets_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(root);
-        library = root / "library";
-        sounds = root / "sfx";
+        ASSERT_FALSE(root.empty());
         fs::create_directories(library);
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void file(const fs::path& path, const std::string& text = "x") {
         fs::create_directories(path.parent_path());
@@ -32,7 +27,10 @@ protected:
     }
     void folder(const fs::path& path) { fs::create_directories(path); }
 
-    fs::path root, library, sounds;
+    kro::test::TempFolder temp;
+    const fs::path root = temp.path();
+    const fs::path library = root / "library";
+    const fs::path sounds = root / "sfx";
 };
 
 TEST_F(LibraryTree, KeysFollowTheFolderRules) {

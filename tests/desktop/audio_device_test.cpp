@@ -7,15 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "desktop/files.h"
 #include "desktop/wav_bytes.h"
+#include "support/temp_folder.h"
 
 namespace kro::desktop {
 namespace {
@@ -92,7 +90,8 @@ TEST_F(AudioDevice, CodesAndMusicChangeVoicesWhilePlaying) {
 }
 
 TEST_F(AudioDevice, DiskDriverCapturesTheMixedOutput) {
-    const std::string capture = testing::TempDir() + "velostep_disk_audio_" + std::to_string(::getpid()) + ".raw";
+    const kro::test::TempFolder folder;
+    const std::string capture = folder / "capture.raw";
     setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
     open_driver("disk");
@@ -112,9 +111,7 @@ TEST_F(AudioDevice, DiskDriverCapturesTheMixedOutput) {
     unsetenv("SDL_DISKAUDIOFILE");
     unsetenv("SDL_DISKAUDIODELAY");
 
-    std::ifstream in(capture, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(capture.c_str());
+    const std::string bytes = read_file(capture).value_or("");
     const size_t frames = bytes.size() / 4;
     ASSERT_GE(frames, 2100u) << "the disk driver wrote too little";
     for (size_t k = 0; k < frames; ++k) {

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "desktop/wav_bytes.h"
+#include "support/temp_folder.h"
 
 namespace kro::desktop {
 namespace {
@@ -84,12 +84,9 @@ std::vector<WavCase> wav_cases() {
     };
 }
 
-std::string temp_path(const char* stem) {
-    return testing::TempDir() + stem + std::to_string(::getpid()) + ".wav";
-}
-
 TEST(WavReader, MemoryAndFileReadersAgreeOnEveryCase) {
-    const std::string path = temp_path("velostep_wav_case_");
+    const kro::test::TempFolder folder;
+    const std::string path = folder / "case.wav";
     for (const WavCase& c : wav_cases()) {
         SCOPED_TRACE(c.name);
         {
@@ -106,17 +103,18 @@ TEST(WavReader, MemoryAndFileReadersAgreeOnEveryCase) {
             EXPECT_EQ(sample->samples, c.samples);
         }
     }
-    std::remove(path.c_str());
 }
 
 TEST(WavReader, FileThatCannotBeReadGivesNothing) {
-    EXPECT_EQ(load_wav_file(testing::TempDir() + "velostep-no-such-file.wav"), nullptr);
-    EXPECT_EQ(load_wav_file(testing::TempDir()), nullptr);  // a folder
+    const kro::test::TempFolder folder;
+    EXPECT_EQ(load_wav_file(folder / "no-such-file.wav"), nullptr);
+    EXPECT_EQ(load_wav_file(folder.path()), nullptr);  // a folder
 }
 
 // Oracle: sox writes the file, Python's wave module reads it independently.
 TEST(WavReaderTools, ReadsWhatSoxWritesAsPythonWaveDoes) {
-    const std::string wav = temp_path("velostep_sox_");
+    const kro::test::TempFolder folder;
+    const std::string wav = folder / "sox.wav";
     const std::string dump = wav + ".txt";
     const std::string make = "sox -n -r 22050 -c 2 -b 16 '" + wav + "' synth 0.05 sine 440 sine 660 vol 0.9 2>/dev/null";
     ASSERT_EQ(std::system(make.c_str()), 0);
@@ -137,8 +135,6 @@ TEST(WavReaderTools, ReadsWhatSoxWritesAsPythonWaveDoes) {
     EXPECT_EQ(sample->rate, rate);
     EXPECT_GT(expected.size(), 2000u);
     EXPECT_EQ(sample->samples, expected);
-    std::remove(wav.c_str());
-    std::remove(dump.c_str());
 }
 
 }  // namespace
