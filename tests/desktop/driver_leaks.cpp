@@ -1,6 +1,8 @@
-// Mesa's software rasteriser does not free the buffers of a multisampled window, and the game
-// window asks for multisampling. Suppressed here as well as in tests/lsan.supp, so that the
-// test executable stays clean however it is started.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_mesa\n";
+// Leak checking of the GL tests, also when the executable is started directly rather than by ctest.
+// Mesa's llvmpipe worker threads keep dynamic TLS that the leak checker's __tls_get_addr tracking
+// misreads; its tracer then crashes scanning them at exit, depending on the process layout. Static
+// TLS and every heap block are still scanned without that tracking. The driver's own leftovers are
+// suppressed by the project's one suppression list.
+extern "C" const char* __lsan_default_options() {
+    return "intercept_tls_get_addr=0:suppressions=" VELOSTEP_SOURCE_DIR "/tests/lsan.supp";
 }

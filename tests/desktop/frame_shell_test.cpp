@@ -5,10 +5,8 @@
 
 #include <GL/gl.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
