@@ -6,11 +6,13 @@
 #include <cstring>
 #include <system_error>
 
+#include "extract/little_endian.h"
+
 namespace kro::desktop {
 namespace {
 
-uint32_t le16(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t le32(const unsigned char* p) { return le16(p) | le16(p + 2) << 16; }
+using extract::read_le16;
+using extract::read_le32;
 
 struct MemorySource {
     std::string_view bytes;
@@ -50,15 +52,15 @@ std::shared_ptr<Audio::Sample> read_wav(const Source& source) {
     while (p + 8 <= length) {
         unsigned char chunk[8];
         if (!source.read_at(p, chunk, sizeof chunk)) break;
-        const uint64_t declared = le32(chunk + 4);
+        const uint64_t declared = read_le32(chunk + 4);
         const uint64_t body = p + 8;
         const uint64_t available = std::min(declared, length - body);
         if (std::memcmp(chunk, "fmt ", 4) == 0 && available > 15) {
             unsigned char format[16];
             if (!source.read_at(body, format, sizeof format)) break;
-            sample->channels = int32_t(le16(format + 2));
-            sample->rate = int32_t(le32(format + 4));
-            const uint32_t bits = le16(format + 14);
+            sample->channels = int32_t(read_le16(format + 2));
+            sample->rate = int32_t(read_le32(format + 4));
+            const uint32_t bits = read_le16(format + 14);
             valid = (sample->channels == 1 || sample->channels == 2) && bits == 16 && sample->rate > 0;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             sample->samples.assign(size_t(available / 2), 0);
