@@ -4,13 +4,12 @@
 #include <cstring>
 
 #include "extract/disc_image.h"
+#include "extract/little_endian.h"
 
 namespace kro::extract {
 namespace {
 
 constexpr size_t sector_size = 2048;
-
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
@@ -30,8 +29,8 @@ std::optional<DirEntry> CdImage::parse_dir_record(const uint8_t* record, size_t 
     const size_t name_length = record[32];
     if (length > available || 33 + name_length > length) return std::nullopt;
     DirEntry entry;
-    entry.extent = le32(record + 2);
-    entry.size = le32(record + 10);
+    entry.extent = read_le32(record + 2);
+    entry.size = read_le32(record + 10);
     entry.dir = (record[25] & 2) != 0;
     entry.name.assign(reinterpret_cast<const char*>(record + 33), name_length);
     const size_t version = entry.name.find(';');
