@@ -30,7 +30,7 @@ function(velostep_tests)
   if(NOT sources)
     return()
   endif()
-  add_executable(${ARG_NAME} ${sources})
+  add_executable(${ARG_NAME} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/leak_check_options.cpp)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${ARG_NAME} PRIVATE
@@ -53,7 +53,7 @@ function(velostep_tests)
 
   # The headless environment for every discovered test. Set after discovery, from a script of our
   # own: discovery would split a list-valued ENVIRONMENT property into separate properties.
-  set(env "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;MESA_GL_VERSION_OVERRIDE=2.1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  set(env "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;MESA_GL_VERSION_OVERRIDE=2.1")
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_environment.cmake)
   file(WRITE ${script} "foreach(list ${lists})\n  foreach(test IN LISTS \${list})\n    set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${env}\")\n  endforeach()\nendforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})

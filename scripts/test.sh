@@ -7,7 +7,6 @@ bash scripts/setup.sh
 # The headless environment the tests run in (set here, never by the program).
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MESA_GL_VERSION_OVERRIDE=2.1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 jobs=$(nproc)
 
 build() { # folder, extra cmake arguments...

@@ -1,4 +1,4 @@
-// Leak checking of the GL tests, also when the executable is started directly rather than by ctest.
+// Leak-checker settings for every test executable, however it is started (ctest or directly).
 // Mesa's llvmpipe worker threads keep dynamic TLS that the leak checker's __tls_get_addr tracking
 // misreads; its tracer then crashes scanning them at exit, depending on the process layout. Static
 // TLS and every heap block are still scanned without that tracking. The driver's own leftovers are
