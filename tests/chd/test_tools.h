@@ -1,43 +1,19 @@
 #pragma once
-// Test helpers for fixtures made by outside tools: running a tool,
-// whole-file reads and writes, and a look at an image's hunk map.
+// Test helpers for CHD fixtures: the shared file and tool helpers, and a look at an image's hunk map.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "chd/chd_header_v5.h"
 #include "chd/hunk_map.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace kro::test {
-
-// Runs a shell command with its output discarded; true on exit status 0.
-inline bool run_tool(const std::string& command) {
-    const std::string line = command + " >/dev/null 2>&1";
-    return std::system(line.c_str()) == 0;
-}
-
-inline std::vector<uint8_t> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-inline void write_text(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
 
 // The header and map of an image file, as the reader sees them.
 struct MapProbe {

@@ -48,7 +48,7 @@ protected:
         chd_ = kro::test::build_chd(disc, work_->path(), log);
         ASSERT_FALSE(chd_.empty()) << log;
         rom_ = work_->path() / "kro10.u9";
-        kro::test::write_bytes(rom_, kro::test::Bytes(11, 0x00));  // the disc's table reaches byte 10
+        kro::test::write_file(rom_, kro::test::Bytes(11, 0x00));  // the disc's table reaches byte 10
     }
     static void TearDownTestSuite() { delete work_; }
 
@@ -81,7 +81,7 @@ TEST_F(ImportCommandsTools, SuccessPrintsOkOnly) {
 
 TEST_F(ImportCommandsTools, FailuresPrintTheKeyOnly) {
     Program program;
-    kro::test::write_bytes(program.folder() / "notes.txt", kro::test::text_bytes("not a disc"));
+    kro::test::write_file(program.folder() / "notes.txt", kro::test::text_bytes("not a disc"));
     struct Case {
         std::string arguments;
         std::string key;
@@ -127,16 +127,16 @@ TEST(ImportSounds, WritesEverySoundThenTheMarker) {
     fs::path library = folder.path() / "library", sfx = folder.path() / "sfx";
     auto table = kro::test::sound_table({{255, 0, 3}, {127, 4, 9}, {0, 10, 10}});
     kro::test::Bytes rom = {0x00, 0x00, 0x12, 0x34, 0x80, 0x08, 0x77, 0x00, 0xF0, 0x0F, 0x42};
-    kro::test::write_bytes(library / "kro.bin", table);
-    kro::test::write_bytes(folder.path() / "rom", rom);
-    kro::test::write_bytes(sfx / "9.wav", kro::test::text_bytes("from an earlier import"));
+    kro::test::write_file(library / "kro.bin", table);
+    kro::test::write_file(folder.path() / "rom", rom);
+    kro::test::write_file(sfx / "9.wav", kro::test::text_bytes("from an earlier import"));
 
     std::vector<int> progress;
     ASSERT_EQ(kro::desktop::import_sounds_into(folder.path() / "rom", library, sfx, [&](int p) { progress.push_back(p); }), "");
     EXPECT_EQ(progress, (std::vector<int>{33, 66, 100}));
     auto expected = kro::extract::decode_sound_rom(table, rom);
     ASSERT_EQ(expected.size(), 3u);
-    for (size_t n = 0; n < 3; ++n) EXPECT_EQ(kro::test::read_bytes(sfx / (std::to_string(n) + ".wav")), expected[n]);
+    for (size_t n = 0; n < 3; ++n) EXPECT_EQ(kro::test::read_file(sfx / (std::to_string(n) + ".wav")), expected[n]);
     EXPECT_FALSE(fs::exists(sfx / "9.wav"));  // the folder is replaced whole
     EXPECT_EQ(kro::desktop::read_file(sfx / "sounds.json"), std::string("{\"count\":3}\n"));
 }
@@ -144,11 +144,11 @@ TEST(ImportSounds, WritesEverySoundThenTheMarker) {
 TEST(ImportSounds, RefusedRomLeavesTheSoundsAlone) {
     kro::test::TempFolder folder;
     fs::path library = folder.path() / "library", sfx = folder.path() / "sfx";
-    kro::test::write_bytes(sfx / "0.wav", kro::test::text_bytes("kept"));
-    kro::test::write_bytes(folder.path() / "rom", kro::test::Bytes(11, 0));
+    kro::test::write_file(sfx / "0.wav", kro::test::text_bytes("kept"));
+    kro::test::write_file(folder.path() / "rom", kro::test::Bytes(11, 0));
     // No sound table yet, then a table that reaches past the ROM, then a missing ROM.
     EXPECT_EQ(kro::desktop::import_sounds_into(folder.path() / "rom", library, sfx, {}), "wrong-sound-rom");
-    kro::test::write_bytes(library / "kro.bin", kro::test::sound_table({{255, 0, 11}}));
+    kro::test::write_file(library / "kro.bin", kro::test::sound_table({{255, 0, 11}}));
     EXPECT_EQ(kro::desktop::import_sounds_into(folder.path() / "rom", library, sfx, {}), "wrong-sound-rom");
     EXPECT_EQ(kro::desktop::import_sounds_into(folder.path() / "none", library, sfx, {}), "wrong-sound-rom");
     EXPECT_EQ(kro::desktop::read_file(sfx / "0.wav"), std::string("kept"));

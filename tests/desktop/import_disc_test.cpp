@@ -36,7 +36,7 @@ protected:
     }
 
     static Bytes library_file(const fs::path& library, const std::string& path) {
-        return kro::test::read_bytes(library / path);
+        return kro::test::read_file(library / path);
     }
     static Bytes member(const std::string& archive_path, const std::string& name) {
         const Bytes& archive = disc_->files.at(archive_path);
@@ -61,7 +61,7 @@ fs::path ImportDiscTools::chd_;
 TEST_F(ImportDiscTools, CompleteDiscBecomesTheWholeLibrary) {
     kro::test::TempFolder out;
     fs::path library = out.path() / "library";
-    kro::test::write_bytes(library / "stale" / "old.png", text("left from an earlier import"));
+    kro::test::write_file(library / "stale" / "old.png", text("left from an earlier import"));
     std::vector<int> progress;
     ASSERT_EQ(kro::desktop::extract_disc_into(chd_, library, [&](int p) { progress.push_back(p); }), "");
 
@@ -252,13 +252,13 @@ TEST_F(ImportDiscTools, UnreadableAudioFails) {
     // damaging those bytes makes one audio frame unreadable.
     kro::test::TempFolder case_work;
     fs::path chd = case_work.path() / "disc.chd";
-    Bytes bytes = kro::test::read_bytes(chd_);
+    Bytes bytes = kro::test::read_file(chd_);
     uint64_t map_offset = 0;
     for (int i = 0; i < 8; ++i) map_offset = map_offset << 8 | bytes[40 + size_t(i)];
     ASSERT_GT(map_offset, 64u);
     ASSERT_LE(map_offset, bytes.size());
     for (size_t i = map_offset - 40; i < map_offset; ++i) bytes[i] ^= 0x5A;
-    kro::test::write_bytes(chd, bytes);
+    kro::test::write_file(chd, bytes);
     fs::path library = case_work.path() / "library";
     EXPECT_EQ(kro::desktop::extract_disc_into(chd, library, {}), "read-failed");
     EXPECT_TRUE(fs::exists(library / "wav" / "track02.wav"));
@@ -269,7 +269,7 @@ TEST_F(ImportDiscTools, NotADiscLeavesTheLibraryAlone) {
     kro::test::TempFolder out;
     fs::path library = out.path() / "library";
     ASSERT_TRUE(kro::desktop::write_file(library / "library.json", std::string("{\"version\":2}\n")));
-    kro::test::write_bytes(out.path() / "notes.txt", kro::test::text_bytes("just some text, not a disc image"));
+    kro::test::write_file(out.path() / "notes.txt", kro::test::text_bytes("just some text, not a disc image"));
     EXPECT_EQ(kro::desktop::extract_disc_into(out.path() / "notes.txt", library, {}), "not-chd");
     EXPECT_EQ(kro::desktop::extract_disc_into(out.path() / "missing.chd", library, {}), "not-chd");
     EXPECT_EQ(kro::desktop::extract_disc_into(out.path(), library, {}), "not-chd");  // a folder

@@ -66,17 +66,6 @@ bool make_unreadable(Bytes& iso, const std::string& name) {
 
 Bytes text_bytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-Bytes read_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_bytes(const fs::path& path, const Bytes& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 int run_shell(const std::string& command, std::string& log) {
     std::string capture = (fs::temp_directory_path() / ("velostep-shell-" + std::to_string(getpid()) + ".log")).string();
     int status = std::system((command + " > '" + capture + "' 2>&1").c_str());
@@ -205,7 +194,7 @@ GameDisc complete_game_disc(const fs::path& work, double audio_seconds, int audi
         cmd << "sox -n -r 44100 -c 2 -b 16 -e signed-integer -L -t raw '" << raw.string() << "' synth "
             << audio_seconds << ' ' << sounds[t % 2];
         if (run_shell(cmd.str(), log) != 0) return {};
-        Bytes samples = read_bytes(raw);
+        Bytes samples = read_file(raw);
         samples.resize((samples.size() + frame_bytes - 1) / frame_bytes * frame_bytes, 0);
         disc.audio_tracks.push_back(std::move(samples));
         fs::remove(raw);
@@ -216,30 +205,30 @@ GameDisc complete_game_disc(const fs::path& work, double audio_seconds, int audi
 fs::path build_chd(const GameDisc& disc, const fs::path& work, std::string& log, const std::string& chdman_options) {
     fs::path root = work / "root";
     fs::remove_all(root);
-    for (const auto& [path, bytes] : disc.files) write_bytes(root / path, bytes);
+    for (const auto& [path, bytes] : disc.files) write_file(root / path, bytes);
     fs::path iso_path = work / "data.iso";
     if (run_shell("genisoimage -quiet -V VELOSTEP -o '" + iso_path.string() + "' '" + root.string() + "'", log) != 0) {
         return {};
     }
-    Bytes iso = read_bytes(iso_path);
+    Bytes iso = read_file(iso_path);
     for (const std::string& name : disc.unreadable) {
         if (!make_unreadable(iso, name)) {
             log += "no directory record for " + name + "\n";
             return {};
         }
     }
-    write_bytes(work / "data.bin", raw_data_track(iso));
+    write_file(work / "data.bin", raw_data_track(iso));
     std::ostringstream cue;
     cue << "FILE \"data.bin\" BINARY\r\n  TRACK 01 MODE1/2352\r\n    INDEX 01 00:00:00\r\n";
     for (size_t t = 0; t < disc.audio_tracks.size(); ++t) {
         std::string name = "audio" + std::to_string(t + 2) + ".bin";
-        write_bytes(work / name, disc.audio_tracks[t]);
+        write_file(work / name, disc.audio_tracks[t]);
         char line[128];
         std::snprintf(line, sizeof line, "FILE \"%s\" BINARY\r\n  TRACK %02zu AUDIO\r\n    INDEX 01 00:00:00\r\n",
                       name.c_str(), t + 2);
         cue << line;
     }
-    write_bytes(work / "disc.cue", text_bytes(cue.str()));
+    write_file(work / "disc.cue", text_bytes(cue.str()));
     fs::path chd = work / "disc.chd";
     if (run_shell("chdman createcd -f " + chdman_options + " -i '" + (work / "disc.cue").string() + "' -o '" +
                       chd.string() + "'",

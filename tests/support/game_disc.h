@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_files.h"
+
 namespace kro::test {
 
 using Bytes = std::vector<uint8_t>;
@@ -41,7 +43,5 @@ Bytes text_bytes(const std::string& text);
 
 // Runs a shell command, its output appended to `log`; the exit status.
 int run_shell(const std::string& command, std::string& log);
-Bytes read_bytes(const std::filesystem::path& path);
-void write_bytes(const std::filesystem::path& path, const Bytes& bytes);
 
 }  // namespace kro::test
