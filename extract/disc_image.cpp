@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "extract/wav_header.h"
+
 namespace kro::extract {
 namespace {
 
@@ -32,10 +34,6 @@ const kro::core_file_callbacks chd_callbacks = {chd_size_cb, chd_read_cb, chd_cl
 constexpr uint8_t sync_pattern[12] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
 
 int from_bcd(uint8_t value) { return (value >> 4) * 10 + (value & 15); }
-
-void put_le(uint8_t* at, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) at[i] = uint8_t(value >> (8 * i));
-}
 
 }  // namespace
 
@@ -154,21 +152,9 @@ std::optional<std::vector<uint8_t>> CdImage::audio_track_wav(const CdTrack& trac
         return std::nullopt;  // checked before the buffer is sized from it
     const uint64_t length = uint64_t(track.frames) * 2352;
     if (length > UINT32_MAX - 36) return std::nullopt;  // beyond what a WAV header can state
-    std::vector<uint8_t> wav(44 + size_t(length));
-    uint8_t* h = wav.data();
-    std::memcpy(h, "RIFF", 4);
-    put_le(h + 4, uint32_t(36 + length), 4);
-    std::memcpy(h + 8, "WAVEfmt ", 8);
-    put_le(h + 16, 16, 4);
-    put_le(h + 20, 1, 2);       // PCM
-    put_le(h + 22, 2, 2);       // channels
-    put_le(h + 24, 44100, 4);
-    put_le(h + 28, 176400, 4);  // bytes per second
-    put_le(h + 32, 4, 2);       // bytes per sample frame
-    put_le(h + 34, 16, 2);      // bits per sample
-    std::memcpy(h + 36, "data", 4);
-    put_le(h + 40, uint32_t(length), 4);
-    uint8_t* out = h + 44;
+    std::vector<uint8_t> wav(wav_header_size + size_t(length));
+    put_wav_header(wav.data(), 2, 44100, uint32_t(length));
+    uint8_t* out = wav.data() + wav_header_size;
     for (int32_t i = 0; i < track.frames; ++i) {
         const uint8_t* frame = read_frame(track.first_frame + i);
         if (!frame) return std::nullopt;

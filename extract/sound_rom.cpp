@@ -3,41 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "extract/wav_header.h"
+
 namespace kro::extract {
 namespace {
 
 constexpr size_t record_size = 16;
-constexpr size_t wav_header_size = 44;
 // No real sound bank comes near this; a table that asks for more is not the game's.
 constexpr uint64_t max_output_bytes = uint64_t{1} << 30;
 
 constexpr int32_t difference_factors[16] = {1, 3, 5, 7, 9, 11, 13, 15, -1, -3, -5, -7, -9, -11, -13, -15};
 constexpr int32_t step_factors[8] = {230, 230, 230, 230, 307, 409, 512, 614};
-
-void put_u16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void put_u32(uint8_t* p, uint32_t v) {
-    put_u16(p, v);
-    put_u16(p + 2, v >> 16);
-}
-
-void put_wav_header(uint8_t* p, uint32_t rate, uint32_t data_size) {
-    std::memcpy(p, "RIFF", 4);
-    put_u32(p + 4, 36 + data_size);
-    std::memcpy(p + 8, "WAVEfmt ", 8);
-    put_u32(p + 16, 16);
-    put_u16(p + 20, 1);  // PCM
-    put_u16(p + 22, 1);  // mono
-    put_u32(p + 24, rate);
-    put_u32(p + 28, 2 * rate);
-    put_u16(p + 32, 2);
-    put_u16(p + 34, 16);
-    std::memcpy(p + 36, "data", 4);
-    put_u32(p + 40, data_size);
-}
 
 struct AdpcmState {
     int32_t value = 0;
@@ -86,13 +62,13 @@ std::vector<std::vector<uint8_t>> decode_sound_rom(std::span<const uint8_t> tabl
         uint32_t data_size = 4 * byte_count;
 
         std::vector<uint8_t> wav(wav_header_size + data_size);
-        put_wav_header(wav.data(), rate, data_size);
+        put_wav_header(wav.data(), 1, rate, data_size);
         uint8_t* out = wav.data() + wav_header_size;
         AdpcmState state;
         for (uint32_t i = 0; i < byte_count; ++i) {
             uint8_t byte = rom[start + i];
-            put_u16(out, static_cast<uint16_t>(state.next(byte >> 4)));
-            put_u16(out + 2, static_cast<uint16_t>(state.next(byte & 0x0F)));
+            write_le16(out, static_cast<uint16_t>(state.next(byte >> 4)));
+            write_le16(out + 2, static_cast<uint16_t>(state.next(byte & 0x0F)));
             out += 4;
         }
         clipped += state.clipped;
