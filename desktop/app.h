@@ -9,7 +9,7 @@
 #include "desktop/asset_index.h"
 #include "desktop/audio.h"
 #include "desktop/settings.h"
-#include "engine/key_map.h"
+#include "engine/core/key_map.h"
 
 struct SDL_Window;
 

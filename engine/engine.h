@@ -5,13 +5,13 @@
 #include <string>
 
 #include "engine/assets/asset_library.h"
-#include "engine/coin_state.h"
+#include "engine/core/coin_state.h"
 #include "engine/dancer_files.h"
-#include "engine/engine_clock.h"
-#include "engine/machine_settings.h"
+#include "engine/core/engine_clock.h"
+#include "engine/core/machine_settings.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
-#include "engine/sound_queue.h"
+#include "engine/core/sound_queue.h"
 
 namespace kro {
 

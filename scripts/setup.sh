@@ -8,7 +8,8 @@ packages=(
   libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libgles2-mesa-dev
   zlib1g-dev liblzma-dev libflac-dev libzstd-dev libgtk-3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev libpng-dev libglm-dev
-  xvfb xauth genisoimage xorriso sox pngcheck python3 mame-tools
+  libfreetype-dev fonts-dejavu-core
+  xvfb xauth xdotool x11-apps genisoimage xorriso sox pngcheck python3 mame-tools
 )
 
 missing=()

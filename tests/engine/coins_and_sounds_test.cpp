@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/coin_state.h"
+#include "engine/core/coin_state.h"
 #include "engine/engine.h"
-#include "engine/sound_queue.h"
+#include "engine/core/sound_queue.h"
 
 namespace kro {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "engine/engine_clock.h"
+#include "engine/core/engine_clock.h"
 
 namespace kro {
 namespace {

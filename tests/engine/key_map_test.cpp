@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "engine/key_map.h"
+#include "engine/core/key_map.h"
 
 namespace {
 

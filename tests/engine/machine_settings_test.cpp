@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/machine_settings.h"
+#include "engine/core/machine_settings.h"
 
 namespace kro {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/engine_clock.h"
+#include "engine/core/engine_clock.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/sound_queue.h"
+#include "engine/core/sound_queue.h"
 
 namespace kro {
 

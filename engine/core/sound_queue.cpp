@@ -1,4 +1,4 @@
-#include "engine/sound_queue.h"
+#include "engine/core/sound_queue.h"
 
 namespace kro {
 

@@ -1,4 +1,4 @@
-#include "engine/coin_state.h"
+#include "engine/core/coin_state.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/machine_settings.h"
+#include "engine/core/machine_settings.h"
 
 #include <algorithm>
 

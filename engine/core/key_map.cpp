@@ -1,4 +1,4 @@
-#include "engine/key_map.h"
+#include "engine/core/key_map.h"
 
 #include <utility>
 
