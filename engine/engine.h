@@ -12,6 +12,9 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
 #include "engine/core/sound_queue.h"
+#include "play/life_blink.h"
+#include "play/play_state.h"
+#include "play/session_totals.h"
 
 namespace kro {
 
@@ -30,6 +33,10 @@ struct Engine {
     CoinState coins;
     MachineSettings machine_settings;
     SoundQueue sounds;             // the engine's own (coin) sounds
+    // Kept across the stages of a game and handed to each play session.
+    LifeBlink life_blink;
+    SessionTotals totals;
+    PlayState play_state;
     std::string last_request;      // the text next_asset_request returned last
 };
 

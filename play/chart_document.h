@@ -6,13 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "play/chart_row.h"
+
 namespace kro {
 
-// How a note row was judged for one player.
-enum class Grade : int32_t { none = 0, perfect = 1, great = 2, good = 3, bad = 16, miss = 32 };
-
-// One chart row that carries arrows. Mask bit i (0..4) is panel i of the pad in the order
-// down-left, up-left, centre, up-right, down-right.
 struct ChartStep {
     int32_t row = 0;
     double time_s = 0.0;
@@ -31,17 +28,6 @@ struct Chart {
     std::vector<ChartStep> steps;
     std::vector<uint8_t> extra;  // per row number: extra flags (bits 0 and 1), up to the last flagged row
     bool ok = false;
-};
-
-// One note row of a running stage: bits 0-4 of a mask are the player's own pad, bits 5-9 the
-// second pad in double play.
-struct ChartRow {
-    int32_t row = 0;
-    double time_s = 0.0;
-    uint16_t mask_p1 = 0;
-    uint16_t mask_p2 = 0;
-    Grade grade_p1 = Grade::none;
-    Grade grade_p2 = Grade::none;
 };
 
 // Rows above this are refused: the extra flags are indexed by row number.
