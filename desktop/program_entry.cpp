@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "desktop/files.h"
-#include "desktop/import_commands.h"
+#include "desktop/launcher_process.h"
 
 namespace kro::desktop {
 namespace {
@@ -19,29 +20,50 @@ int report_import(const std::string& key) {
     return 1;
 }
 
-// The window roles (launcher, game modes) are not part of this build yet: say what is.
-int usage() {
+int finish_game_mode(int result, const ProcessRoles& roles) {
+    if (result == 1) {
+        roles.relaunch();  // a failed start leaves no window, yet the mode itself ended well
+        return 0;
+    }
+    return result == 2 ? 1 : 0;
+}
+
+// Until the launcher window is part of this build: say what the program can do.
+int usage(int, char**) {
     std::fputs("usage: velostep --extract DISC.chd    import the game's disc image into the library\n"
                "       velostep --sounds kro10.u9     import the game's sound ROM (after the disc)\n",
                stderr);
     return 1;
 }
 
+void relaunch() { start_process(ProcessMode::launcher); }
+
 }  // namespace
 
-int program_main(int argc, char** argv) {
+int run_role(int argc, char** argv, const ProcessRoles& roles) {
     for (int i = 1; i < argc; ++i) {
-        bool has_next = i + 1 < argc;
+        const bool has_next = i + 1 < argc;
+        for (const GameModeRole& mode : roles.game_modes) {
+            if (std::strcmp(argv[i], mode.flag) == 0) return finish_game_mode(mode.run(), roles);
+        }
         if (std::strcmp(argv[i], "--extract") == 0) {
             if (!has_next) continue;
-            return report_import(extract_disc(path_from_utf8(argv[i + 1]), {}));
+            return report_import(roles.extract(path_from_utf8(argv[i + 1]), {}));
         }
         if (std::strcmp(argv[i], "--sounds") == 0) {
             if (!has_next) break;
-            return report_import(import_sounds(path_from_utf8(argv[i + 1]), {}));
+            return report_import(roles.sounds(path_from_utf8(argv[i + 1]), {}));
         }
     }
-    return usage();
+    return roles.launcher(argc, argv);
+}
+
+int program_main(int argc, char** argv) {
+    // The game modes of this build, one row per switch.
+    const std::vector<GameModeRole> game_modes = {
+    };
+    const ProcessRoles roles{game_modes, extract_disc, import_sounds, usage, relaunch};
+    return run_role(argc, argv, roles);
 }
 
 }  // namespace kro::desktop
