@@ -1,55 +1,13 @@
 #pragma once
-// Background animations as the engine keeps them, read from the library's animation documents.
+// Reading the library's animation documents into the engine's form.
 
-#include <cstdint>
-#include <span>
-#include <string>
 #include <string_view>
-#include <vector>
+
+#include "engine/bga/bga_document.h"
 
 namespace kro {
 
-struct BgaKey {
-    float tick = 0.0f;  // sixtieths of a second
-    float x = 0.0f;
-    float y = 0.0f;
-    float pivot_x = 0.0f;
-    float pivot_y = 0.0f;
-    float scale = 0.0f;
-    float rotation = 0.0f;
-    float red = 0.0f;
-    float green = 0.0f;
-    float blue = 0.0f;
-    float alpha = 0.0f;
-    bool visible = false;
-};
-
-struct BgaLayer {
-    int32_t index = 0;          // the drawing slot the player selects layers by
-    std::string name;           // the layer's image name as written
-    std::vector<BgaKey> keys;   // in document order; nothing sorts them
-};
-
-struct BgaDocument {
-    std::string source;  // normalised as an asset name
-    int32_t strt = 0;    // hundredths of a second
-    std::vector<BgaLayer> layers;
-    bool ok = false;
-};
-
-// The two keys around a tick; a and b point into the layer's keys and must not outlive them.
-struct KeySegment {
-    const BgaKey* a = nullptr;
-    const BgaKey* b = nullptr;
-    float fraction = 0.0f;  // 0 at a's tick, towards 1 at b's
-    bool found = false;
-};
-
 // Reads an animation document; a refused one comes back with ok false and every other field empty.
 BgaDocument parse_bga(std::string_view text);
-
-// The segment of a layer's keys that holds `tick`: none before the first key, at or after the
-// last one, or while the earlier key hides the layer.
-KeySegment find_key_segment(std::span<const BgaKey> keys, float tick);
 
 }  // namespace kro
