@@ -29,8 +29,16 @@ struct MachineSettings {
     std::array<int32_t, machine_setting_total> values{0, 1, 1, 1, 0, 5, 4, 2, 0, 0, 0, 0};
 };
 
-// The first min(count, 12) values completed with the defaults; all twelve defaults when count <= 0
-// or when the completed set is out of range (compared as unsigned, so negatives are out of range).
+// True when, compared as unsigned (so negatives are out of range), DIFFICULTY <= 2, STAGE BREAK <= 4,
+// SHOW HELP <= 1, COIN SETTING <= 10, STAGE NUMBER is 1..5 and both counters are <= 250. GAME MODE,
+// DEMO SOUND, BATTLE STAGE NUMBER, LANGUAGE and the reserved value are not tested.
+bool machine_settings_valid(const MachineSettings& settings);
+
+// The set itself when valid, otherwise the twelve defaults: an invalid set is replaced as a whole.
+MachineSettings validated_machine_settings(const MachineSettings& settings);
+
+// The first min(count, 12) values completed with the defaults, then validated; all twelve defaults
+// when count <= 0.
 MachineSettings make_machine_settings(const int32_t* values, int32_t count);
 
 // Value i, or 0 for an index outside 0..11.

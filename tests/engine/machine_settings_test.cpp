@@ -46,6 +46,28 @@ TEST(MachineSettings, Validation) {
     EXPECT_EQ(make_machine_settings(nullptr, 5).values, defaults);
 }
 
+// Each tested value just inside and just outside its range; negatives compare as large unsigned numbers.
+TEST(MachineSettings, ValidAtEveryBoundary) {
+    struct Case {
+        int32_t index, value;
+        bool valid;
+    };
+    const Case cases[] = {
+        {1, 2, true},    {1, 3, false},   {1, -1, false},  {2, 4, true},    {2, 5, false},  {2, -1, false},
+        {3, 1, true},    {3, 2, false},   {3, -1, false},  {5, 10, true},   {5, 11, false}, {5, -1, false},
+        {6, 1, true},    {6, 5, true},    {6, 0, false},   {6, 6, false},   {6, -1, false}, {10, 250, true},
+        {10, 251, false}, {10, -1, false}, {11, 250, true}, {11, 251, false}, {11, -1, false},
+        {0, -9, true},   {4, 77, true},   {7, -3, true},   {8, 99, true},   {9, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "value " << c.index << " = " << c.value);
+        MachineSettings settings;
+        settings.values[static_cast<size_t>(c.index)] = c.value;
+        EXPECT_EQ(machine_settings_valid(settings), c.valid);
+        EXPECT_EQ(validated_machine_settings(settings).values, c.valid ? settings.values : defaults);
+    }
+}
+
 TEST(MachineSettings, ValueByIndexComparesUnsigned) {
     MachineSettings settings;
     settings.values[11] = 33;
