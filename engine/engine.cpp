@@ -2,8 +2,8 @@
 
 namespace kro {
 
-ScreenSlot first_engaged_screen(const Engine&) {
-    // No screen has been built into the engine yet: every row of the dispatch is passed over.
+ScreenSlot first_engaged_screen(const Engine& engine) {
+    if (engine.service_menu) return ScreenSlot::service_menu;
     return ScreenSlot::none;
 }
 
@@ -27,15 +27,35 @@ int64_t advance_screen_clock(Engine& engine, ScreenSlot first, double now, doubl
     return 0;
 }
 
+void serve_screen(Engine& engine, ScreenSlot first, int64_t) {
+    switch (first) {
+    case ScreenSlot::service_menu: engine.service_menu->draw(engine.draw_list); return;
+    default: return;
+    }
+}
+
+void route_input(Engine& engine, int32_t code, bool pressed, double) {
+    if (engine.service_menu) engine.service_menu->panel_input(code, pressed);
+}
+
 void tick_engine(Engine& engine, double now, double music, int32_t width, int32_t height) {
     clear_draw_list(engine.draw_list);
     const ScreenSlot first = first_engaged_screen(engine);
-    advance_screen_clock(engine, first, now, music);
+    const int64_t ticks = advance_screen_clock(engine, first, now, music);
+    serve_screen(engine, first, ticks);
     render_frame(engine.renderer, engine.draw_list, width, height);
 }
 
 uint32_t poll_sound(Engine& engine) {
-    if (const auto packed = take_sound(engine.sounds)) return *packed;
+    // The engine's own queue first, then each engaged screen's in a fixed order.
+    SoundQueue* queues[] = {
+        &engine.sounds,
+        engine.service_menu ? &engine.service_menu->sounds : nullptr,
+    };
+    for (SoundQueue* queue : queues) {
+        if (queue == nullptr) continue;
+        if (const auto packed = take_sound(*queue)) return *packed;
+    }
     return no_sound_event;
 }
 

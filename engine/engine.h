@@ -2,6 +2,7 @@
 // The one engine object behind the flat engine interface, and its frame work.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/assets/asset_library.h"
@@ -15,6 +16,7 @@
 #include "play/life_blink.h"
 #include "play/play_state.h"
 #include "play/session_totals.h"
+#include "screens/service_menu.h"
 
 namespace kro {
 
@@ -38,6 +40,8 @@ struct Engine {
     SessionTotals totals;
     PlayState play_state;
     std::string last_request;      // the text next_asset_request returned last
+    // The operator's service menu: drawn only, fed the cabinet buttons and every input event.
+    std::optional<ServiceMenu> service_menu;
 };
 
 // The screens in dispatch order: each frame serves only the first one engaged.
@@ -59,6 +63,12 @@ ScreenSlot first_engaged_screen(const Engine& engine);
 // Calibration keeps its click track in step, the other drawing-only screens take no ticks, the play
 // session follows the music, and every ticked screen catches up to its cap.
 int64_t advance_screen_clock(Engine& engine, ScreenSlot first, double now, double music);
+
+// Runs `ticks` ticks of the screen `first` and lets it draw into the frame's draw list.
+void serve_screen(Engine& engine, ScreenSlot first, int64_t ticks);
+
+// Hands an input event to every engaged screen that takes it (several may).
+void route_input(Engine& engine, int32_t code, bool pressed, double time);
 
 // One host frame: clear the draw list, tick and draw the first engaged screen, render.
 void tick_engine(Engine& engine, double now, double music, int32_t width, int32_t height);

@@ -39,8 +39,9 @@ void engine_tick(double now, double music, int32_t width, int32_t height) {
     tick_engine(*the_engine, now, music, width, height);
 }
 
-void input_event(int32_t, int32_t, double) {
-    // Input goes only to engaged screens, and no screen has been built into the engine yet.
+void input_event(int32_t code, int32_t pressed, double time) {
+    if (the_engine == nullptr) return;
+    route_input(*the_engine, code, pressed != 0, time);
 }
 
 uint32_t poll_sound_event() {
@@ -99,8 +100,9 @@ void add_dancer_file(const char* name, const uint8_t* bytes, int32_t length) {
 
 void close_screens() {
     // Destroys, when engaged, the play session, the evaluation screen, the service menu, the
-    // attract sequence, the select screen and the help screen, in this order; none of them has
-    // been built into the engine yet, so there is nothing to end.
+    // attract sequence, the select screen and the help screen, in this order.
+    if (the_engine == nullptr) return;
+    the_engine->service_menu.reset();
 }
 
 void set_audio_offset(int32_t milliseconds) {

@@ -20,7 +20,7 @@
 //     machine_setting, machine_setting_count,
 //     set_wide, set_scene_opacity,
 //     set_unlock_all, set_song_substitution
-//   close_screens                                built over the screens that exist (none yet)
+//   close_screens                                built over the screens that exist
 //   load_stage, chart_cd_track                   comes with the stage documents and play session
 //   build_dancer, set_dancer_routine             comes with the dancer
 //   play_start, play_take_cue, play_stage_over   comes with the play session
@@ -36,7 +36,7 @@
 //     stop_game, reset_play_state,
 //     play_state_stage, play_state_mode_options,
 //     play_state_stage_players, play_state_options
-//   service_prepare, service_start,              comes with the service menu
+//   service_prepare, service_start,              built (engine/interface_service.cpp)
 //     service_input, service_cd_request,
 //     service_end
 //   keymap_start, keymap_key, keymap_click,      comes with the key-mapping screen
@@ -106,5 +106,18 @@ void set_wide(int32_t flag);
 void set_scene_opacity(int32_t percent);
 void set_unlock_all(int32_t flag);
 void set_song_substitution(int32_t flag);
+
+// The service menu.
+
+// Queues the menu's textures; serve the asset requests before service_start.
+void service_prepare();
+// Builds the menu on a copy of the machine settings (the clock is left alone).
+void service_start();
+// Button 0 TEST, 1 SERVICE, 2 CLEAR, pressed or released; only while the menu is engaged.
+void service_input(int32_t button, int32_t pressed);
+// The music the menu asks for, taken once: a CD track, 0 to stop; -1 when none is pending.
+int32_t service_cd_request();
+// 1 when the menu had finished: the machine settings become its saved copy and it is closed.
+int32_t service_end();
 
 }  // namespace kro

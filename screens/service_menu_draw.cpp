@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/ui/screen_sprites.h"
 #include "screens/service_menu.h"
 #include "screens/service_menu_labels.h"
 
@@ -11,7 +12,6 @@ namespace kro {
 
 namespace {
 
-constexpr Rgba white_colour{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Rgba red_colour{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr Rgba yellow_colour{1.0f, 1.0f, 0.0f, 1.0f};
 
@@ -21,27 +21,14 @@ struct Rect {
     float x, y, w, h;
 };
 
-constexpr float glyph_width = 8.0f;
-constexpr float glyph_height = 16.0f;
-
-// One 8 x 16 quad per byte, from cell (byte mod 32, byte div 32) of a 32 x 16 grid, inset by half
-// a texel; centred text starts 4 pixels per character left of x, right-aligned text 8.
+// hfont1 glyphs in their normal 8 x 16 form; centred text starts 4 pixels per character left of
+// x, right-aligned text 8.
 void draw_text(DrawList& list, const Texture& font, float x, float y, std::string_view text, const Rgba& colour,
                Align align = Align::left) {
-    if (!texture_loaded(font) || text.empty()) return;
     const float count = static_cast<float>(text.size());
     if (align == Align::centre) x -= 4.0f * count;
     if (align == Align::right) x -= 8.0f * count;
-    const float cell_w = static_cast<float>(font.width) / 32.0f;
-    const float cell_h = static_cast<float>(font.height) / 16.0f;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        const float sx = static_cast<float>(byte % 32) * cell_w;
-        const float sy = static_cast<float>(byte / 32) * cell_h;
-        add_quad(list, font, x, y, glyph_width, glyph_height, QuadRect{sx, sy, sx + cell_w, sy + cell_h},
-                 identity_transform, colour, 0);
-        x += glyph_width;
-    }
+    draw_glyph_text(list, font, x, y, text, colour, 0);
 }
 
 // A filled rectangle: every vertex at the middle of the white texture, in the colour.

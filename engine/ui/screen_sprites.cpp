@@ -20,6 +20,11 @@ void ScreenSprites::draw_sprite_at(DrawList& list, int32_t number, float x, floa
 
 void ScreenSprites::draw_text(DrawList& list, float x, float y, std::string_view text, const Rgba& colour,
                               int32_t mode) const {
+    draw_glyph_text(list, hfont1, x, y, text, colour, mode);
+}
+
+void draw_glyph_text(DrawList& list, const Texture& hfont1, float x, float y, std::string_view text,
+                     const Rgba& colour, int32_t mode) {
     if (!texture_loaded(hfont1) || text.empty()) return;
     const bool small = mode == glyph_text_small;
     const float width = static_cast<float>(hfont1.width);

@@ -40,6 +40,10 @@ struct ScreenSprites {
                       bool third_flag, int32_t frame_counter, int32_t font_mode) const;
 };
 
+// The same glyph text with any texture laid out as the hfont1 grid (the service menu keeps its own).
+void draw_glyph_text(DrawList& list, const Texture& hfont1, float x, float y, std::string_view text,
+                     const Rgba& colour, int32_t mode);
+
 // Looks the sheet "gamescr.spr" and the textures "dec2" and "hfont1" up (no scope); whatever is
 // missing stays unloaded and draws nothing.
 ScreenSprites build_screen_sprites(const AssetLibrary& library);

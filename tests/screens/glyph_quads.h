@@ -1,6 +1,6 @@
 #pragma once
 // Reads a draw list back as the screens meant it: which glyph cells of a font texture were drawn
-// where (joined into text runs), and which flat rectangles of the white texture.
+// where, joined into text runs, and the quads of one texture.
 
 #include <cmath>
 #include <cstdint>
@@ -9,26 +9,15 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
+#include "support/drawn_quads.h"
 
-namespace kro::testing {
+namespace kro::test {
 
-struct DrawnQuad {
-    float x, y, w, h;
-    float u0, v0, u1, v1;
-    Rgba colour;
-};
-
-// Every quad (six vertices a, b, c, a, c, d) of the batches drawn with `texture_id`, in order.
+// The drawn quads of one texture, in drawing order.
 inline std::vector<DrawnQuad> quads_of(const DrawList& list, int32_t texture_id) {
     std::vector<DrawnQuad> quads;
-    for (const DrawBatch& batch : list.batches_2d) {
-        if (batch.texture_id != texture_id) continue;
-        for (uint64_t i = batch.first; i + 6 <= batch.first + batch.count; i += 6) {
-            const Vertex2D& tl = list.vertices_2d[i];
-            const Vertex2D& br = list.vertices_2d[i + 2];
-            quads.push_back({tl.x, tl.y, br.x - tl.x, br.y - tl.y, tl.u, tl.v, br.u, br.v, {tl.r, tl.g, tl.b, tl.a}});
-        }
-    }
+    for (const DrawnQuad& quad : drawn_quads(list))
+        if (quad.texture == texture_id) quads.push_back(quad);
     return quads;
 }
 
@@ -42,10 +31,8 @@ struct Glyph {
 inline std::vector<Glyph> glyphs_of(const DrawList& list, const Texture& font, int32_t grid_rows) {
     std::vector<Glyph> glyphs;
     for (const DrawnQuad& quad : quads_of(list, font.id)) {
-        const double u = (quad.u0 + quad.u1) / 2.0 * 32.0;
-        const double v = (quad.v0 + quad.v1) / 2.0 * grid_rows;
-        const auto column = static_cast<int32_t>(std::floor(u));
-        const auto row = static_cast<int32_t>(std::floor(v));
+        const auto column = static_cast<int32_t>(std::floor((quad.u0 + quad.u1) / 2.0 * 32.0));
+        const auto row = static_cast<int32_t>(std::floor((quad.v0 + quad.v1) / 2.0 * grid_rows));
         glyphs.push_back({row * 32 + column, quad});
     }
     return glyphs;
@@ -59,22 +46,23 @@ struct TextRun {
 
 inline bool same_colour(const Rgba& a, const Rgba& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
-// Consecutive glyphs of one colour, each `step` pixels right of the one before on the same line,
-// joined into one text. `row_offset` is subtracted from the grid row (28 for the small form).
-inline std::vector<TextRun> text_runs(const std::vector<Glyph>& glyphs, float step, int32_t row_offset = 0) {
+// Consecutive glyphs of one colour, each `step` pixels right of the one before and on the line of
+// the first (up to `drop` pixels lower: small lower-case letters sit one pixel down), joined into
+// one text. `first_row` is the grid row of code 0 (28 for the small form).
+inline std::vector<TextRun> text_runs(const std::vector<Glyph>& glyphs, float step, int32_t first_row = 0,
+                                      float drop = 0.0f) {
     std::vector<TextRun> runs;
     float next_x = 0.0f;
-    float line_y = 0.0f;
     for (const Glyph& glyph : glyphs) {
-        const char c = static_cast<char>(glyph.code - row_offset * 32);
-        const bool continues = !runs.empty() && glyph.quad.x == next_x && glyph.quad.y == line_y &&
+        const char c = static_cast<char>(glyph.code - first_row * 32);
+        const bool continues = !runs.empty() && glyph.quad.x0 == next_x && glyph.quad.y0 >= runs.back().y &&
+                               glyph.quad.y0 <= runs.back().y + drop &&
                                same_colour(glyph.quad.colour, runs.back().colour);
         if (continues) runs.back().text.push_back(c);
-        else runs.push_back({std::string(1, c), glyph.quad.x, glyph.quad.y, glyph.quad.colour});
-        next_x = glyph.quad.x + step;
-        line_y = glyph.quad.y;
+        else runs.push_back({std::string(1, c), glyph.quad.x0, glyph.quad.y0, glyph.quad.colour});
+        next_x = glyph.quad.x0 + step;
     }
     return runs;
 }
 
-}  // namespace kro::testing
+}  // namespace kro::test

@@ -12,8 +12,8 @@
 namespace kro {
 namespace {
 
-using testing::DrawnQuad;
-using testing::TextRun;
+using test::DrawnQuad;
+using test::TextRun;
 
 constexpr Texture font{7, 256, 256};
 constexpr Texture white{9, 2, 2};
@@ -36,11 +36,11 @@ std::vector<TextRun> texts_of(const ServiceMenu& menu) {
     DrawList list;
     menu.draw(list);
     // Every glyph is an 8 x 16 quad.
-    for (const auto& glyph : testing::glyphs_of(list, font, 16)) {
-        EXPECT_EQ(glyph.quad.w, 8.0f);
-        EXPECT_EQ(glyph.quad.h, 16.0f);
+    for (const auto& glyph : test::glyphs_of(list, font, 16)) {
+        EXPECT_EQ(glyph.quad.x1 - glyph.quad.x0, 8.0f);
+        EXPECT_EQ(glyph.quad.y1 - glyph.quad.y0, 16.0f);
     }
-    return testing::text_runs(testing::glyphs_of(list, font, 16), 8.0f);
+    return test::text_runs(test::glyphs_of(list, font, 16), 8.0f);
 }
 
 void expect_runs(const std::vector<TextRun>& got, const std::vector<TextRun>& expected) {
@@ -50,7 +50,7 @@ void expect_runs(const std::vector<TextRun>& got, const std::vector<TextRun>& ex
         EXPECT_EQ(got[i].text, expected[i].text);
         EXPECT_EQ(got[i].x, expected[i].x);
         EXPECT_EQ(got[i].y, expected[i].y);
-        EXPECT_TRUE(testing::same_colour(got[i].colour, expected[i].colour));
+        EXPECT_TRUE(test::same_colour(got[i].colour, expected[i].colour));
     }
 }
 
@@ -149,7 +149,7 @@ TEST(ServiceMenuDraw, GlyphCellsAreInsetByHalfATexel) {
     ServiceMenu menu = menu_with_textures();
     DrawList list;
     menu.draw(list);
-    const DrawnQuad first = testing::quads_of(list, font.id).front();  // "G" = 71: cell (7, 2) of 8 x 16 texels
+    const DrawnQuad first = test::quads_of(list, font.id).front();  // "G" = 71: cell (7, 2) of 8 x 16 texels
     EXPECT_FLOAT_EQ(first.u0, (7 * 8 + 0.5f) / 256.0f);
     EXPECT_FLOAT_EQ(first.u1, (8 * 8 - 0.5f) / 256.0f);
     EXPECT_FLOAT_EQ(first.v0, (2 * 16 + 0.5f) / 256.0f);
@@ -158,7 +158,7 @@ TEST(ServiceMenuDraw, GlyphCellsAreInsetByHalfATexel) {
 
 bool has_rect(const std::vector<DrawnQuad>& rects, float x, float y, float w, float h, const Rgba& colour) {
     return std::any_of(rects.begin(), rects.end(), [&](const DrawnQuad& q) {
-        return q.x == x && q.y == y && q.w == w && q.h == h && testing::same_colour(q.colour, colour) &&
+        return q.x0 == x && q.y0 == y && q.x1 - q.x0 == w && q.y1 - q.y0 == h && test::same_colour(q.colour, colour) &&
                q.u0 == 0.5f && q.v0 == 0.5f && q.u1 == 0.5f && q.v1 == 0.5f;
     });
 }
@@ -170,7 +170,7 @@ TEST(ServiceMenuDraw, InputTestShowsHeldPanelsAndButtons) {
     menu.test_held = true;
     DrawList list;
     menu.draw(list);
-    const std::vector<DrawnQuad> rects = testing::quads_of(list, white.id);
+    const std::vector<DrawnQuad> rects = test::quads_of(list, white.id);
     // Two pads of 4 lines, ten boxes of 4 lines, nine rings of 4 outlined bars and one filled ring.
     EXPECT_EQ(rects.size(), 2 * 4 + 10 * 4 + 9 * 16 + 4u);
     EXPECT_TRUE(has_rect(rects, 355, 155, 250, 1, W));   // player 2's pad, top line
@@ -184,10 +184,10 @@ TEST(ServiceMenuDraw, InputTestShowsHeldPanelsAndButtons) {
     const std::vector<TextRun> texts = texts_of(menu);
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[1].text, "TEST BUTTON");
-    EXPECT_TRUE(testing::same_colour(texts[1].colour, R));
+    EXPECT_TRUE(test::same_colour(texts[1].colour, R));
     EXPECT_EQ(texts[2].text, "CLEAR BUTTON");
     EXPECT_EQ(texts[2].x, centred(480, "CLEAR BUTTON"));
-    EXPECT_TRUE(testing::same_colour(texts[2].colour, W));
+    EXPECT_TRUE(test::same_colour(texts[2].colour, W));
 }
 
 TEST(ServiceMenuDraw, ScreenTestGrid) {
@@ -195,7 +195,7 @@ TEST(ServiceMenuDraw, ScreenTestGrid) {
     menu.page = 3;
     DrawList list;
     menu.draw(list);
-    const std::vector<DrawnQuad> rects = testing::quads_of(list, white.id);
+    const std::vector<DrawnQuad> rects = test::quads_of(list, white.id);
     ASSERT_EQ(rects.size(), 41u + 31u);
     for (int x = 0; x <= 624; x += 16) EXPECT_TRUE(has_rect(rects, static_cast<float>(x), 0, 1, 480, W)) << x;
     EXPECT_TRUE(has_rect(rects, 639, 0, 1, 480, W));
