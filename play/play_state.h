@@ -17,6 +17,13 @@ struct PlayState {
     int32_t extra_stage = 0;           // flag of the extra stage
     int32_t category = 0;              // category 0..3 of the last choice
     std::array<uint32_t, 2> options{}; // option word of player 1 and of player 2
+
+    // The option word the play mode implies (double, versus, dancer); in the EVENT game mode it
+    // follows the category of the chosen song.
+    uint32_t mode_options() const;
+    // The players mask handed to the play session: one player on both pads for an EVENT song of
+    // category 1.
+    int32_t stage_players() const;
 };
 
 }  // namespace kro

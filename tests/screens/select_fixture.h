@@ -1,0 +1,127 @@
+#pragma once
+// A select screen over a small stage configuration, driven step by step like the engine drives it.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/sound_queue.h"
+#include "screens/select_screen.h"
+
+namespace kro::test {
+
+// Songs are named "l<list>g<group>s<song>"; the song index counts every song of the file in order
+// and the song's level is its place in the group plus one. Lists: 0 with 7 groups (the grid's one
+// and two player modes, category 0 of the browser), 1 with 4 groups, 2 with 4 groups, 3 with 2
+// groups, and list 4 with one group of one song (the substitute song). Track i is "track<i>",
+// "title<i>".
+inline std::string select_config_text(int32_t list_count = 5) {
+    const int32_t groups[5] = {7, 4, 4, 2, 1};
+    std::string text = "OFFSET 4 10 60 60\n";
+    int32_t index = 0;
+    for (int32_t list = 0; list < list_count; ++list) {
+        text += "MODE_NAME list" + std::to_string(list) + "\n";
+        for (int32_t group = 0; group < groups[list]; ++group) {
+            text += "SONG_NUM 4\n";
+            const int32_t songs = list == 4 ? 1 : 4;
+            for (int32_t song = 0; song < songs; ++song) {
+                text += "SONG " + std::to_string(song + 1) + " " + std::to_string(index++) + " l" +
+                        std::to_string(list) + "g" + std::to_string(group) + "s" + std::to_string(song) + "\n";
+            }
+        }
+    }
+    for (int32_t i = 0; i < 80; ++i) {
+        text += "TRACK " + std::to_string(i) + " track" + std::to_string(i) + " title" + std::to_string(i) + "\n";
+    }
+    return text;
+}
+
+// A pad's panels as input codes: player 2's are five higher.
+enum Panel : int32_t { down_left = 0, up_left = 1, centre = 2, up_right = 3, down_right = 4 };
+
+inline int32_t pad(int32_t player, Panel panel) { return player * 5 + panel; }
+
+struct SelectRig {
+    StageConfig config = parse_stage_cfg(select_config_text());
+    CoinState coins{0, 0, false};  // free play unless a test sets a price
+    PlayState play;
+    std::array<int32_t, 2> counters{0, 0};
+    SelectScreen screen;
+    bool event_mode = false;
+    int32_t stage_number = 4;
+    bool counters_present = true;
+    bool unlock_all = false;
+    bool song_substitution = false;
+
+    // Builds the screen for the next stage, as select_start does.
+    void start(int32_t players, int32_t stage, int32_t mode = 0) {
+        play.players = players;
+        play.stage = stage;
+        play.play_mode = mode;
+        screen.start(SelectSetup{&config, &coins, &play, event_mode, stage_number,
+                                 counters_present ? counters.data() : nullptr, unlock_all, song_substitution});
+    }
+
+    // Builds the screen and fills its slots for the mode: on the first stage, as the mode select's
+    // choice of `mode` would.
+    void fill(int32_t players, int32_t stage, int32_t mode) {
+        start(players, stage, mode);
+        if (screen.state != select_state_mode) return;
+        play.play_mode = mode;
+        screen.fill_page();
+    }
+
+    // One 60 Hz step (four ticks).
+    void step(int32_t count = 1) {
+        for (int32_t i = 0; i < count * 4; ++i) screen.tick();
+    }
+    // A press and release before the next step.
+    void press(int32_t code) {
+        screen.pad_down(code);
+        screen.pad_up(code);
+    }
+    void tap(int32_t code) {
+        press(code);
+        step();
+    }
+    void tap(std::initializer_list<int32_t> codes) {
+        for (int32_t code : codes) tap(code);
+    }
+
+    std::vector<int32_t> events() {
+        std::vector<int32_t> taken;
+        while (auto event = screen.pop_event()) taken.push_back(*event);
+        return taken;
+    }
+    std::vector<SoundEvent> sounds() {
+        std::vector<SoundEvent> taken(screen.sounds.events.begin() + static_cast<ptrdiff_t>(screen.sounds.next),
+                                      screen.sounds.events.end());
+        screen.sounds.events.clear();
+        screen.sounds.next = 0;
+        return taken;
+    }
+    // Steps until the song select's opening is over.
+    void open_songs() {
+        while (screen.state == select_state_song && screen.sub_state == song_sub_opening) step();
+    }
+    std::array<std::string, 4> slot_names() const {
+        std::array<std::string, 4> names;
+        for (size_t i = 0; i < 4; ++i) names[i] = screen.slot_present[i] ? screen.slots[i].base_name : "-";
+        return names;
+    }
+};
+
+}  // namespace kro::test
+
+namespace kro {
+
+inline bool operator==(const SoundEvent& a, const SoundEvent& b) {
+    return a.slot == b.slot && a.voice == b.voice && a.loop == b.loop;
+}
+
+inline void PrintTo(const SoundEvent& e, std::ostream* os) { *os << "{" << e.slot << "," << e.voice << "}"; }
+
+}  // namespace kro
