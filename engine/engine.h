@@ -5,9 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "dancer/dancer.h"
+#include "dancer/dancer_files.h"
 #include "engine/assets/asset_library.h"
 #include "engine/core/coin_state.h"
-#include "engine/dancer_files.h"
 #include "engine/core/engine_clock.h"
 #include "engine/core/machine_settings.h"
 #include "engine/render/draw_list.h"
@@ -32,6 +33,8 @@ struct Engine {
     DrawList draw_list;
     AssetLibrary assets;
     DancerFiles dancer_files;
+    std::optional<Dancer> dancer;  // engaged once a dancer has loaded; kept for the whole process
+    int32_t dancer_routine = 0;    // for the next stage, from its step file
     CoinState coins;
     MachineSettings machine_settings;
     SoundQueue sounds;             // the engine's own (coin) sounds

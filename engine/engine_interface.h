@@ -22,7 +22,7 @@
 //     set_unlock_all, set_song_substitution
 //   close_screens                                built over the screens that exist
 //   load_stage, chart_cd_track                   comes with the stage documents and play session
-//   build_dancer, set_dancer_routine             comes with the dancer
+//   build_dancer, set_dancer_routine             built
 //   play_start, play_take_cue, play_stage_over   comes with the play session
 //   finish_stage, session_over, evaluation_done  comes with the evaluation screen
 //   attract_load, attract_start,                 comes with the attract sequence
@@ -91,6 +91,11 @@ void sprite_missing(const char* key);
 
 // Dancer files: "rage.3dm", "rage.con", "nonstop.cam", "kro.mtl" and the motion and skin files.
 void add_dancer_file(const char* name, const uint8_t* bytes, int32_t length);
+// Builds the dancer from the handed files (once per process; the files are released either way)
+// and queues its textures. 1 when a dancer is loaded.
+int32_t build_dancer();
+// The routine a step file's base name asks for (0..6), kept for the next stage and returned.
+int32_t set_dancer_routine(const char* step_file);
 
 // Ends every game screen that is engaged (the clock is left alone).
 void close_screens();

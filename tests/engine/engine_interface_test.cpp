@@ -184,8 +184,8 @@ TEST(EngineInterface, DancerFilesAreStoredByName) {
     add_dancer_file("nonstop.cam", nullptr, 5);
     EXPECT_EQ(e.dancer_files.mesh, std::string("m\0x", 3));
     EXPECT_EQ(e.dancer_files.camera, "");
-    EXPECT_EQ(e.dancer_files.others.at("RAGE.3DM"), std::string("\1\2\3"));
-    EXPECT_EQ(e.dancer_files.others.at("b00a.mcf"), std::string("\1\2\3"));
+    EXPECT_EQ(e.dancer_files.motions.at("RAGE.3DM"), std::string("\1\2\3"));
+    EXPECT_EQ(e.dancer_files.motions.at("b00a.mcf"), std::string("\1\2\3"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/dancer_files.h"
+#include "dancer/dancer_files.h"
 
 namespace kro {
 
@@ -7,7 +7,7 @@ void store_dancer_file(DancerFiles& files, std::string_view name, std::string_vi
     else if (name == "rage.con") files.bones.assign(bytes);
     else if (name == "nonstop.cam") files.camera.assign(bytes);
     else if (name == "kro.mtl") files.materials.assign(bytes);
-    else files.others.insert_or_assign(std::string(name), std::string(bytes));
+    else files.motions.insert_or_assign(std::string(name), std::string(bytes));
 }
 
 }  // namespace kro
