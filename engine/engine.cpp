@@ -4,6 +4,7 @@ namespace kro {
 
 ScreenSlot first_engaged_screen(const Engine& engine) {
     if (engine.service_menu) return ScreenSlot::service_menu;
+    if (engine.evaluation) return ScreenSlot::evaluation;
     return ScreenSlot::none;
 }
 
@@ -27,14 +28,21 @@ int64_t advance_screen_clock(Engine& engine, ScreenSlot first, double now, doubl
     return 0;
 }
 
-void serve_screen(Engine& engine, ScreenSlot first, int64_t) {
+void serve_screen(Engine& engine, ScreenSlot first, int64_t ticks) {
     switch (first) {
     case ScreenSlot::service_menu: engine.service_menu->draw(engine.draw_list); return;
+    case ScreenSlot::evaluation:
+        for (int64_t i = 0; i < ticks; ++i) engine.evaluation->tick();
+        engine.evaluation->draw(engine.draw_list);
+        return;
     default: return;
     }
 }
 
 void route_input(Engine& engine, int32_t code, bool pressed, double) {
+    // A centre panel is a start press for the evaluation, from the player of its pad.
+    const bool centre_press = pressed && (code == 2 || code == 7);
+    if (engine.evaluation && centre_press) engine.evaluation->press(code / 5);
     if (engine.service_menu) engine.service_menu->panel_input(code, pressed);
 }
 
@@ -50,6 +58,7 @@ uint32_t poll_sound(Engine& engine) {
     // The engine's own queue first, then each engaged screen's in a fixed order.
     SoundQueue* queues[] = {
         &engine.sounds,
+        engine.evaluation ? &engine.evaluation->sounds : nullptr,
         engine.service_menu ? &engine.service_menu->sounds : nullptr,
     };
     for (SoundQueue* queue : queues) {

@@ -14,6 +14,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
 #include "engine/core/sound_queue.h"
+#include "play/evaluation_screen.h"
 #include "play/life_blink.h"
 #include "play/play_state.h"
 #include "play/session_totals.h"
@@ -45,6 +46,9 @@ struct Engine {
     std::string last_request;      // the text next_asset_request returned last
     // The operator's service menu: drawn only, fed the cabinet buttons and every input event.
     std::optional<ServiceMenu> service_menu;
+    // The result screen after a stage; the finished play session stays engaged beneath it.
+    std::optional<EvaluationScreen> evaluation;
+    bool session_over = true;  // the game ends after the last finished stage
 };
 
 // The screens in dispatch order: each frame serves only the first one engaged.

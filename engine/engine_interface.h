@@ -24,7 +24,8 @@
 //   load_stage, chart_cd_track                   comes with the stage documents and play session
 //   build_dancer, set_dancer_routine             built
 //   play_start, play_take_cue, play_stage_over   comes with the play session
-//   finish_stage, session_over, evaluation_done  comes with the evaluation screen
+//   session_over, evaluation_done                built (engine/interface_evaluation.cpp)
+//   finish_stage                                 comes with the play session
 //   attract_load, attract_start,                 comes with the attract sequence
 //     attract_take_result, attract_demo_index,
 //     attract_players, stop_play
@@ -111,6 +112,13 @@ void set_wide(int32_t flag);
 void set_scene_opacity(int32_t percent);
 void set_unlock_all(int32_t flag);
 void set_song_substitution(int32_t flag);
+
+// The evaluation screen.
+
+// 1 when the game ends after the last finished stage (also before any stage was finished).
+int32_t session_over();
+// 1 when the evaluation screen is engaged and done.
+int32_t evaluation_done();
 
 // The service menu.
 

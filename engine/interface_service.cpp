@@ -20,7 +20,8 @@ void service_prepare() {
 void service_start() {
     Engine* engine = current_engine();
     if (engine == nullptr) return;
-    // The play session and the evaluation end here too, once they are part of the engine.
+    // The play session ends here too, once it is part of the engine.
+    engine->evaluation.reset();
     engine->service_menu.reset();
     engine->service_menu.emplace().start(engine->machine_settings, engine->assets);
 }
