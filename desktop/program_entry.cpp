@@ -7,6 +7,7 @@
 
 #include "desktop/files.h"
 #include "desktop/launcher_process.h"
+#include "desktop/launcher_window.h"
 
 namespace kro::desktop {
 namespace {
@@ -28,13 +29,7 @@ int finish_game_mode(int result, const ProcessRoles& roles) {
     return result == 2 ? 1 : 0;
 }
 
-// Until the launcher window is part of this build: say what the program can do.
-int usage(int, char**) {
-    std::fputs("usage: velostep --extract DISC.chd    import the game's disc image into the library\n"
-               "       velostep --sounds kro10.u9     import the game's sound ROM (after the disc)\n",
-               stderr);
-    return 1;
-}
+int launcher(int argc, char** argv) { return run_launcher(argc, argv) ? 1 : 0; }
 
 void relaunch() { start_process(ProcessMode::launcher); }
 
@@ -62,7 +57,7 @@ int program_main(int argc, char** argv) {
     // The game modes of this build, one row per switch.
     const std::vector<GameModeRole> game_modes = {
     };
-    const ProcessRoles roles{game_modes, extract_disc, import_sounds, usage, relaunch};
+    const ProcessRoles roles{game_modes, extract_disc, import_sounds, launcher, relaunch};
     return run_role(argc, argv, roles);
 }
 

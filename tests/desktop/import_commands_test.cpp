@@ -111,17 +111,6 @@ TEST_F(ImportCommandsTools, WriteFailureIsNoSpace) {
     EXPECT_FALSE(fs::exists(program.data() / "library" / "library.json"));
 }
 
-TEST_F(ImportCommandsTools, WithoutAnImportSwitchTheUsageIsShown) {
-    Program program;
-    for (const char* arguments : {"", "--extract", "--sounds", "--something else"}) {
-        ProgramRun r = program.run(arguments);
-        EXPECT_EQ(r.exit_code, 1) << arguments;
-        EXPECT_EQ(r.out, "") << arguments;
-        EXPECT_NE(r.err.find("--extract"), std::string::npos) << arguments;
-    }
-    EXPECT_FALSE(fs::exists(program.data()));
-}
-
 TEST(ImportSounds, WritesEverySoundThenTheMarker) {
     kro::test::TempFolder folder;
     fs::path library = folder.path() / "library", sfx = folder.path() / "sfx";
