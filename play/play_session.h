@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/asset_library.h"
+#include "engine/bga/bga_player.h"
 #include "engine/core/sound_queue.h"
 #include "engine/render/texture.h"
 #include "engine/ui/screen_sprite.h"
@@ -50,10 +51,16 @@ inline constexpr int32_t lane_count = 10;
 inline constexpr int32_t session_texture_slots = 8;  // arrow textures sit in slots 2..7
 
 // Asks the asset library for what a play screen draws: the arrows, the game-screen sprite sheet,
-// "level", "dec2", "dec4" and "white".
-void request_play_assets(AssetLibrary& library);
+// "level", "dec2", "dec4" and "white", then the layer images of the document.
+void request_play_assets(AssetLibrary& library, const BgaDocument& document);
 
 struct PlaySession {
+    PlaySession() = default;
+    PlaySession(const PlaySession&) = delete;
+    PlaySession& operator=(const PlaySession&) = delete;
+    PlaySession(PlaySession&&) = default;
+    PlaySession& operator=(PlaySession&&) = default;
+
     SoundQueue sounds;
 
     // What the stage was built from.
@@ -79,6 +86,9 @@ struct PlaySession {
     Texture white;
     std::vector<ScreenSprite> sprites;  // the first 115 frames of "gamescr.spr"
     ScreenSprites screen_sprites;
+    // Played from the session's own documents: a session may be moved, never copied.
+    BgaPlayer song_player;
+    BgaPlayer game_view_player;
 
     std::mt19937 random;
 

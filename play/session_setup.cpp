@@ -27,10 +27,11 @@ Texture texture_or_missing(const AssetLibrary& library, const char* name, std::v
 
 }  // namespace
 
-void request_play_assets(AssetLibrary& library) {
+void request_play_assets(AssetLibrary& library, const BgaDocument& document) {
     for (const char* name : arrow_names) request_texture(library, "", name);
     request_sprite(library, "", "gamescr.spr");
     for (const char* name : {"level", "dec2", "dec4", "white"}) request_texture(library, "", name);
+    request_bga_assets(document, library);
 }
 
 void PlaySession::start(Chart&& stage_chart, const BgaDocument& song, const BgaDocument& game_view,
@@ -88,6 +89,8 @@ void PlaySession::start(Chart&& stage_chart, const BgaDocument& song, const BgaD
         arrow_textures[first_arrow_slot + i] = texture;
         if (!texture_loaded(texture)) all_arrows_present = false;
     }
+    song_player = build_bga(song_document, library, missing_assets);
+    game_view_player = build_bga(game_view_document, library, missing_assets);
     screen_sprites = build_screen_sprites(library);
     dec4 = texture_or_missing(library, "dec4", &missing_assets);
     dec2 = texture_or_missing(library, "dec2", &missing_assets);
