@@ -74,6 +74,13 @@ void SelectScreen::start(const SelectSetup& setup) {
     song_substitution = setup.song_substitution;
     chosen_slot = 0;
     drawn_sub_state = song_sub_opening;
+    if (setup.assets != nullptr) {
+        const AssetLibrary& library = *setup.assets;
+        if (setup.mode_document) mode_player = build_bga(*setup.mode_document, library, missing_assets);
+        if (setup.banner_document) banner_player = build_bga(*setup.banner_document, library, missing_assets);
+        if (setup.song_document) song_player = build_bga(*setup.song_document, library, missing_assets);
+        sprites = build_screen_sprites(library);
+    }
 
     if (setup.event_mode) {
         if (play_state->stage == 1) {

@@ -10,8 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_library.h"
+#include "engine/bga/bga_player.h"
 #include "engine/core/coin_state.h"
 #include "engine/core/sound_queue.h"
+#include "engine/render/draw_list.h"
+#include "engine/ui/screen_sprites.h"
 #include "play/play_state.h"
 #include "play/stage_config.h"
 
@@ -47,9 +51,15 @@ inline constexpr int32_t page_request_previous = 2;  // the page browser's reque
 inline constexpr int32_t page_request_next = 3;
 inline constexpr int32_t title_card_steps = 100;
 
-// Everything the screen is built from; the pointers are the engine's and outlive the screen.
+// Everything the screen is built from; the pointers are the engine's and outlive the screen. The
+// three animations ("md_sel1", the language's "md_sel2", "cdsel") may be absent: nothing of them
+// is drawn then.
 struct SelectSetup {
     const StageConfig* stage_config = nullptr;
+    const BgaDocument* mode_document = nullptr;
+    const BgaDocument* banner_document = nullptr;
+    const BgaDocument* song_document = nullptr;
+    const AssetLibrary* assets = nullptr;
     CoinState* coins = nullptr;
     PlayState* play_state = nullptr;
     bool event_mode = false;              // GAME MODE 1
@@ -65,6 +75,11 @@ struct SelectScreen {
     const StageConfig* stage_config = nullptr;
     CoinState* coins = nullptr;
     PlayState* play_state = nullptr;
+    std::vector<std::string> missing_assets;
+    BgaPlayer mode_player;    // the quadrants of the mode select
+    BgaPlayer banner_player;  // banners, frames and cursors
+    BgaPlayer song_player;    // one layer per song: its banner, by song index; 39 the level mark
+    ScreenSprites sprites;
     int32_t state = select_state_mode;
     std::vector<int32_t> events;  // SelectEvent codes, oldest first
     uint64_t tick_count = 0;
@@ -96,6 +111,7 @@ struct SelectScreen {
     std::array<bool, 10> pressed{};  // pads 0..9 pressed since the last step
     std::array<bool, 10> held{};
     std::array<std::string, 2> code_buffers;
+    std::vector<ScreenSprite> title_tiles;
     int32_t title_card_step = 0;
 
     void start(const SelectSetup& setup);
@@ -104,6 +120,13 @@ struct SelectScreen {
     // One 240 Hz tick; every fourth runs a 60 Hz step.
     void tick();
     std::optional<int32_t> pop_event();
+
+    // The drawing (select_draw.cpp): the state's animation frames, slots, countdown, option icons
+    // and overlay, or the title card.
+    void draw(DrawList& list) const;
+    // Lays the chosen song's title card out from its tiles in the scope "title" (requested and
+    // served before) and shows it for 100 steps.
+    void show_title_card(const AssetLibrary& library);
 
     // Whether the song select has been left with a choice (the chosen slot is final).
     bool song_chosen() const { return state >= select_state_leaving; }
@@ -118,6 +141,16 @@ struct SelectScreen {
     const StageSong& chosen_song() const;
 
 private:
+    void draw_mode_select(DrawList& list) const;
+    void draw_song_states(DrawList& list) const;
+    void draw_song_pages(DrawList& list) const;
+    void draw_slot_banner(DrawList& list, int32_t slot, float time, float alpha, float x, float y) const;
+    void draw_level_marks(DrawList& list, int32_t first_slot, int32_t last_slot) const;
+    void draw_timer(DrawList& list) const;
+    void draw_option_icons(DrawList& list) const;
+    void draw_overlay(DrawList& list, bool third_flag) const;
+    int32_t song_mode_index() const;
+
     void enter_mode_select();
     void enter_song_select();
     void step();

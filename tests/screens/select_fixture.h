@@ -10,6 +10,7 @@
 
 #include "engine/core/sound_queue.h"
 #include "screens/select_screen.h"
+#include "support/drawn_quads.h"
 
 namespace kro::test {
 
@@ -44,11 +45,47 @@ enum Panel : int32_t { down_left = 0, up_left = 1, centre = 2, up_right = 3, dow
 
 inline int32_t pad(int32_t player, Panel panel) { return player * 5 + panel; }
 
+// The select animations as probes: every layer is a 16 x 16 texture whose id tells the document
+// (mode 2000, banner 3000, song 4000) plus the layer index, and whose key moves it one pixel right
+// per time unit, so a drawn quad's left edge is the time plus the drawing offset.
+inline constexpr int32_t mode_probe = 2000;
+inline constexpr int32_t banner_probe = 3000;
+inline constexpr int32_t song_probe = 4000;
+inline constexpr float probe_end = 100000.0f;
+
+inline BgaDocument probe_document(AssetLibrary& assets, const std::string& source, int32_t base,
+                                  std::initializer_list<std::pair<int32_t, int32_t>> index_ranges) {
+    BgaDocument document;
+    document.source = source;
+    document.ok = true;
+    for (auto [first, last] : index_ranges) {
+        for (int32_t index = first; index <= last; ++index) {
+            const std::string name = "l" + std::to_string(index);
+            BgaKey a;
+            a.scale = 1;
+            a.red = a.green = a.blue = a.alpha = 1;
+            a.visible = true;
+            BgaKey b = a;
+            b.tick = probe_end;
+            b.x = probe_end;
+            document.layers.push_back(BgaLayer{index, name + ".tga", {a, b}});
+            add_texture(assets, source + "/" + name, base + index, 16, 16);
+        }
+    }
+    return document;
+}
+
 struct SelectRig {
     StageConfig config = parse_stage_cfg(select_config_text());
     CoinState coins{0, 0, false};  // free play unless a test sets a price
     PlayState play;
     std::array<int32_t, 2> counters{0, 0};
+    AssetLibrary assets;
+    BgaDocument mode_document = probe_document(assets, "md", mode_probe, {{0, 0}, {21, 25}});
+    BgaDocument banner_document = probe_document(assets, "bn", banner_probe, {{0, 0}, {41, 45}});
+    // Song banners by song index (0..38 in the grid tests) and the level mark, layer 39.
+    BgaDocument song_document = probe_document(assets, "cd", song_probe, {{0, 39}});
+    bool game_screen_sheet = (add_game_screen_sheet(assets, 115), true);
     SelectScreen screen;
     bool event_mode = false;
     int32_t stage_number = 4;
@@ -61,8 +98,20 @@ struct SelectRig {
         play.players = players;
         play.stage = stage;
         play.play_mode = mode;
-        screen.start(SelectSetup{&config, &coins, &play, event_mode, stage_number,
-                                 counters_present ? counters.data() : nullptr, unlock_all, song_substitution});
+        SelectSetup setup;
+        setup.stage_config = &config;
+        setup.mode_document = &mode_document;
+        setup.banner_document = &banner_document;
+        setup.song_document = &song_document;
+        setup.assets = &assets;
+        setup.coins = &coins;
+        setup.play_state = &play;
+        setup.event_mode = event_mode;
+        setup.stage_number = stage_number;
+        setup.unlock_counters = counters_present ? counters.data() : nullptr;
+        setup.unlock_all = unlock_all;
+        setup.song_substitution = song_substitution;
+        screen.start(setup);
     }
 
     // Builds the screen and fills its slots for the mode: on the first stage, as the mode select's
@@ -103,9 +152,10 @@ struct SelectRig {
         screen.sounds.next = 0;
         return taken;
     }
-    // Steps until the song select's opening is over.
+    // Steps until the song select's opening is over and the grid or pages have been drawn once.
     void open_songs() {
         while (screen.state == select_state_song && screen.sub_state == song_sub_opening) step();
+        step();
     }
     std::array<std::string, 4> slot_names() const {
         std::array<std::string, 4> names;

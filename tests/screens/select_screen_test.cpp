@@ -178,7 +178,7 @@ TEST(SelectScreen, GridPreviewAfterTwentyStepsOnASlot) {
     rig.sounds();
     rig.tap(up_right);
     EXPECT_EQ(rig.events(), std::vector<int32_t>{select_event_music_stop});
-    EXPECT_EQ(rig.sounds(), (std::vector<SoundEvent>{move_sound, stop_voice_3, stop_voice_6, second_sound}));
+    EXPECT_EQ(rig.sounds(), (std::vector<SoundEvent>{move_sound, stop_voice_3, stop_voice_6}));
     rig.step(19);
     EXPECT_TRUE(rig.events().empty());
     rig.step();  // the 20th step on the slot
@@ -263,7 +263,7 @@ TEST(SelectScreen, PagesTurnOnPressesAndWhileAPanelIsHeld) {
     EXPECT_EQ(rig.screen.page_position, 2);
     EXPECT_EQ(rig.screen.scroll_direction, 2);
     EXPECT_EQ(rig.events(), std::vector<int32_t>{select_event_music_stop});
-    EXPECT_EQ(rig.sounds(), (std::vector<SoundEvent>{move_sound, stop_voice_3, stop_voice_6, second_sound}));
+    EXPECT_EQ(rig.sounds(), (std::vector<SoundEvent>{move_sound, stop_voice_3, stop_voice_6}));
     rig.step(28);
     EXPECT_EQ(rig.screen.page_position, 2);
     rig.step();  // the state timer passed 28
