@@ -4,13 +4,12 @@
 
 #include <cstdint>
 
+#include "dancer/dancer.h"
 #include "engine/core/coin_state.h"
 #include "play/life_blink.h"
 #include "play/session_totals.h"
 
 namespace kro {
-
-struct Dancer;
 
 // Option word bits; player 2's word also carries the players mask and the play style.
 inline constexpr uint32_t option_players_mask = 0x3;

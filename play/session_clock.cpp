@@ -96,7 +96,10 @@ void PlaySession::tick() {
         lights.start(6);
         if (cue_row >= 0 && static_cast<size_t>(cue_row) < chart.extra.size()) {
             const uint8_t flags = chart.extra[static_cast<size_t>(cue_row)];
-            if (flags & 1u) lights.start(2);
+            if (flags & 1u) {
+                if (settings.dancer) settings.dancer->camera_cut();
+                lights.start(2);
+            }
             if (flags & 2u) {
                 lights.start(0);
                 lights.start(1);

@@ -183,7 +183,10 @@ void PlaySession::update_frame() {
         if (judgement[p].active && ++judgement[p].frames > judgement_frames) judgement[p] = JudgementDisplay{};
     }
 
-    if (dancer_shown() && !hidden) lights.countdown();
+    if (dancer_shown() && !hidden) {
+        settings.dancer->update();
+        lights.countdown();
+    }
 
     frame_counter += 1;
     if (settings.demo) return;

@@ -33,4 +33,10 @@ float StageLights::level(int32_t light) const {
     return static_cast<float>(static_cast<double>(timer.remaining) / timer.duration * timer.intensity);
 }
 
+StageLevels StageLights::levels() const {
+    StageLevels all{};
+    for (int32_t i = 0; i < stage_light_count; ++i) all[static_cast<size_t>(i)] = level(i);
+    return all;
+}
+
 }  // namespace kro

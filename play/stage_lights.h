@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
-namespace kro {
+#include "dancer/dancer.h"
 
-inline constexpr int32_t stage_light_count = 7;
+namespace kro {
 
 struct LightTimer {
     bool active = false;
@@ -25,6 +25,8 @@ struct StageLights {
     void countdown();
     // remaining / duration * intensity (0 with no duration), for light i clamped to 0..6.
     float level(int32_t light) const;
+    // The seven levels, as the dancer stage sizes its light panels.
+    StageLevels levels() const;
 };
 
 }  // namespace kro

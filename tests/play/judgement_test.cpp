@@ -181,7 +181,13 @@ TEST(Judgement, RowZeroIsAMissOnceTheJudgedRowFirstChanges) {
 TEST(Judgement, RowChangesStartTheLightsAndChartFlags) {
     Chart chart = make_chart(150.0f, 4, {{8, 0b1}});
     chart.extra = {1, 2};  // row 0: camera cut and light 2; row 1: lights 0 and 1
-    PlaySession session = start_session(std::move(chart), single_settings(1));
+    Dancer dancer;  // attached but not shown: it still cuts its camera
+    PlaySettings settings = single_settings(1);
+    settings.dancer = &dancer;
+    PlaySession session = start_session(std::move(chart), settings);
+    // Each cut is one step of the dancer's generator.
+    uint32_t cuts_state = dancer.generator_state;
+    const auto cut = [&] { cuts_state = cuts_state * 1103515245u + 12345u; };
     // Lights started by the coming tick only.
     const auto started_by_tick = [&] {
         session.lights = StageLights{};
@@ -198,6 +204,8 @@ TEST(Judgement, RowChangesStartTheLightsAndChartFlags) {
         // Before the start the cue row stays 0: row 0's flags fire on every change.
         EXPECT_EQ(lights, session.row_parity ? "0011011" : "0011111") << "row " << session.row;
         lead_in_changes += 1;
+        cut();
+        EXPECT_EQ(dancer.generator_state, cuts_state) << "row " << session.row;
     }
     // Tick 0 moves from row 0 to row -10 (240 ticks of lead-in at 24 ticks per row), then every row
     // up to 0.
@@ -208,6 +216,7 @@ TEST(Judgement, RowChangesStartTheLightsAndChartFlags) {
     EXPECT_EQ(session.row, 1);
     EXPECT_EQ(session.cue_row, 1);
     EXPECT_EQ(lights.substr(0, 3), "110");
+    EXPECT_EQ(dancer.generator_state, cuts_state);  // row 1 asks for no cut
 }
 
 TEST(Judgement, SixtyHertzStepRunsOnEveryFourthTickFromTheFirst) {
