@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/ui/screen_sprites.h"
+#include "screens/flat_rect.h"
 #include "screens/service_menu.h"
 #include "screens/service_menu_labels.h"
 
@@ -31,24 +32,12 @@ void draw_text(DrawList& list, const Texture& font, float x, float y, std::strin
     draw_glyph_text(list, font, x, y, text, colour, 0);
 }
 
-// A filled rectangle: every vertex at the middle of the white texture, in the colour.
-void fill_rect(DrawList& list, const Texture& white, float x, float y, float w, float h, const Rgba& colour) {
-    if (!texture_loaded(white)) return;
-    const float u = 0.5f;
-    const float v = 0.5f;
-    const Vertex2D a{x, y, u, v, colour.r, colour.g, colour.b, colour.a};
-    const Vertex2D b{x + w, y, u, v, colour.r, colour.g, colour.b, colour.a};
-    const Vertex2D c{x + w, y + h, u, v, colour.r, colour.g, colour.b, colour.a};
-    const Vertex2D d{x, y + h, u, v, colour.r, colour.g, colour.b, colour.a};
-    append_quad(list, white.id, a, b, c, d);
-}
-
 // Four 1-pixel rectangles: top, bottom, left, right.
 void outline_rect(DrawList& list, const Texture& white, float x, float y, float w, float h, const Rgba& colour) {
-    fill_rect(list, white, x, y, w, 1.0f, colour);
-    fill_rect(list, white, x, y + h - 1.0f, w, 1.0f, colour);
-    fill_rect(list, white, x, y, 1.0f, h, colour);
-    fill_rect(list, white, x + w - 1.0f, y, 1.0f, h, colour);
+    fill_flat_rect(list, white, x, y, w, 1.0f, colour);
+    fill_flat_rect(list, white, x, y + h - 1.0f, w, 1.0f, colour);
+    fill_flat_rect(list, white, x, y, 1.0f, h, colour);
+    fill_flat_rect(list, white, x + w - 1.0f, y, 1.0f, h, colour);
 }
 
 // The rows of a page at x 100 (left) or 320 (centred), 20 pixels apart, the current one red.
@@ -93,7 +82,7 @@ void draw_pad(const ServiceMenu& menu, DrawList& list, int32_t player) {
             {x + 67.0f, y + 13.0f, 8.0f, 54.0f},
         }};
         for (const Rect& bar : bars) {
-            if (held) fill_rect(list, menu.white, bar.x, bar.y, bar.w, bar.h, yellow_colour);
+            if (held) fill_flat_rect(list, menu.white, bar.x, bar.y, bar.w, bar.h, yellow_colour);
             else outline_rect(list, menu.white, bar.x, bar.y, bar.w, bar.h, white_colour);
         }
     }
@@ -117,10 +106,10 @@ void draw_eeprom_test(const ServiceMenu& menu, DrawList& list) {
 }
 
 void draw_screen_test(const ServiceMenu& menu, DrawList& list) {
-    for (int32_t x = 0; x <= 624; x += 16) fill_rect(list, menu.white, static_cast<float>(x), 0.0f, 1.0f, 480.0f, white_colour);
-    fill_rect(list, menu.white, 639.0f, 0.0f, 1.0f, 480.0f, white_colour);
-    for (int32_t y = 0; y <= 464; y += 16) fill_rect(list, menu.white, 0.0f, static_cast<float>(y), 640.0f, 1.0f, white_colour);
-    fill_rect(list, menu.white, 0.0f, 479.0f, 640.0f, 1.0f, white_colour);
+    for (int32_t x = 0; x <= 624; x += 16) fill_flat_rect(list, menu.white, static_cast<float>(x), 0.0f, 1.0f, 480.0f, white_colour);
+    fill_flat_rect(list, menu.white, 639.0f, 0.0f, 1.0f, 480.0f, white_colour);
+    for (int32_t y = 0; y <= 464; y += 16) fill_flat_rect(list, menu.white, 0.0f, static_cast<float>(y), 640.0f, 1.0f, white_colour);
+    fill_flat_rect(list, menu.white, 0.0f, 479.0f, 640.0f, 1.0f, white_colour);
 }
 
 void draw_game_option(const ServiceMenu& menu, DrawList& list) {
