@@ -1,10 +1,14 @@
 #include "engine/engine.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kro {
 
 ScreenSlot first_engaged_screen(const Engine& engine) {
     if (engine.service_menu) return ScreenSlot::service_menu;
     if (engine.evaluation) return ScreenSlot::evaluation;
+    if (engine.play_session) return ScreenSlot::play_session;
     return ScreenSlot::none;
 }
 
@@ -35,15 +39,27 @@ void serve_screen(Engine& engine, ScreenSlot first, int64_t ticks) {
         for (int64_t i = 0; i < ticks; ++i) engine.evaluation->tick();
         engine.evaluation->draw(engine.draw_list);
         return;
+    case ScreenSlot::play_session:
+        for (int64_t i = 0; i < ticks; ++i) engine.play_session->tick();
+        return;
     default: return;
     }
 }
 
-void route_input(Engine& engine, int32_t code, bool pressed, double) {
+void route_input(Engine& engine, int32_t code, bool pressed, double time) {
     // A centre panel is a start press for the evaluation, from the player of its pad.
     const bool centre_press = pressed && (code == 2 || code == 7);
     if (engine.evaluation && centre_press) engine.evaluation->press(code / 5);
     if (engine.service_menu) engine.service_menu->panel_input(code, pressed);
+    // The play session takes pad events with the tick they fall on, unless a screen above it has
+    // the pads.
+    if (engine.play_session && !engine.evaluation) {
+        const double tick = std::floor((time - engine.clock.origin) * ticks_per_second / 1000.0);
+        // A time beyond any tick the session reaches stays beyond it; NaN is dropped.
+        if (std::isnan(tick)) return;
+        const auto tick_number = static_cast<int64_t>(std::clamp(tick, -9e18, 9e18));
+        engine.play_session->push_input(tick_number, static_cast<uint32_t>(code), pressed);
+    }
 }
 
 void tick_engine(Engine& engine, double now, double music, int32_t width, int32_t height) {
@@ -58,6 +74,7 @@ uint32_t poll_sound(Engine& engine) {
     // The engine's own queue first, then each engaged screen's in a fixed order.
     SoundQueue* queues[] = {
         &engine.sounds,
+        engine.play_session ? &engine.play_session->sounds : nullptr,
         engine.evaluation ? &engine.evaluation->sounds : nullptr,
         engine.service_menu ? &engine.service_menu->sounds : nullptr,
     };

@@ -15,7 +15,9 @@
 #include "engine/render/renderer.h"
 #include "engine/core/sound_queue.h"
 #include "play/evaluation_screen.h"
+#include "play/chart_document.h"
 #include "play/life_blink.h"
+#include "play/play_session.h"
 #include "play/play_state.h"
 #include "play/session_totals.h"
 #include "screens/service_menu.h"
@@ -49,6 +51,11 @@ struct Engine {
     // The result screen after a stage; the finished play session stays engaged beneath it.
     std::optional<EvaluationScreen> evaluation;
     bool session_over = true;  // the game ends after the last finished stage
+    // The loaded stage, until play_start takes its chart; then the running play session.
+    std::optional<Chart> chart;
+    std::optional<BgaDocument> song_document;
+    BgaDocument game_view_document;  // empty when its text did not parse
+    std::optional<PlaySession> play_session;
 };
 
 // The screens in dispatch order: each frame serves only the first one engaged.

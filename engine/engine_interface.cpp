@@ -102,6 +102,7 @@ void close_screens() {
     // Destroys, when engaged, the play session, the evaluation screen, the service menu, the
     // attract sequence, the select screen and the help screen, in this order.
     if (the_engine == nullptr) return;
+    the_engine->play_session.reset();
     the_engine->evaluation.reset();
     the_engine->service_menu.reset();
 }

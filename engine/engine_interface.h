@@ -21,9 +21,9 @@
 //     set_wide, set_scene_opacity,
 //     set_unlock_all, set_song_substitution
 //   close_screens                                built over the screens that exist
-//   load_stage, chart_cd_track                   comes with the stage documents and play session
+//   load_stage, chart_cd_track                   built (engine/interface_play.cpp)
 //   build_dancer, set_dancer_routine             built
-//   play_start, play_take_cue, play_stage_over   comes with the play session
+//   play_start, play_take_cue, play_stage_over   built (engine/interface_play.cpp)
 //   session_over, evaluation_done                built (engine/interface_evaluation.cpp)
 //   finish_stage                                 comes with the play session
 //   attract_load, attract_start,                 comes with the attract sequence
@@ -132,5 +132,24 @@ void service_input(int32_t button, int32_t pressed);
 int32_t service_cd_request();
 // 1 when the menu had finished: the machine settings become its saved copy and it is closed.
 int32_t service_end();
+
+// The stage and its play session.
+
+// Reads a stage's chart and its song and game-view animations and queues their assets. 0 when the
+// chart or the song animation does not parse, or the chart's timing cannot be played; a game view
+// that does not parse leaves the game view empty.
+int32_t load_stage(const char* chart_json, int32_t chart_length, const char* song_json, int32_t song_length,
+                   const char* game_view_json, int32_t game_view_length);
+// The CD track of the loaded chart; 0 when none is loaded (play_start takes the chart).
+int32_t chart_cd_track();
+// Starts the play session on the loaded stage; the chart is consumed either way. Player 2's option
+// word carries the players mask and the play style. 1 when the session started (every arrow
+// texture found); the clock then follows the music from `music` (ms) at host time `now`.
+int32_t play_start(int32_t options_1, int32_t options_2, int32_t double_play, int32_t stage, int32_t life_row,
+                   int32_t show_dancer, int32_t seed, int32_t demo, int32_t player2_alone, double now, double music);
+// 1 once when the stage asks for its music to stop; 0 otherwise or without a session.
+int32_t play_take_cue();
+// 1 when the stage is over; 0 otherwise or without a session.
+int32_t play_stage_over();
 
 }  // namespace kro
