@@ -29,6 +29,7 @@ Engine& fresh_engine() {
     engine.chart.reset();
     engine.song_document.reset();
     engine.audio_offset = 0;
+    engine.coins = CoinState{};
     engine.assets = AssetLibrary{};
     return engine;
 }
