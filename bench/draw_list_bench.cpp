@@ -5,61 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/counting_allocator.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
 #include "tests/engine/gl_context.h"
-
-// Every heap allocation of the process is counted, so a frame's share can be measured.
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-// The counting allocator pairs malloc with free; GCC cannot see that through operator new.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-// Every variant is replaced, so that no allocation reaches a delete of another allocator.
-void* counted_alloc(std::size_t size, std::size_t alignment) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0) size = 1;
-    if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
-    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-}
-void* counted_or_throw(std::size_t size, std::size_t alignment) {
-    if (void* p = counted_alloc(size, alignment)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n) { return counted_or_throw(n, 0); }
-void* operator new[](std::size_t n) { return counted_or_throw(n, 0); }
-void* operator new(std::size_t n, std::align_val_t a) { return counted_or_throw(n, std::size_t(a)); }
-void* operator new[](std::size_t n, std::align_val_t a) { return counted_or_throw(n, std::size_t(a)); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return counted_alloc(n, 0); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return counted_alloc(n, 0); }
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-    return counted_alloc(n, std::size_t(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-    return counted_alloc(n, std::size_t(a));
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -86,9 +38,9 @@ void BM_BuildDrawList(benchmark::State& state) {
     build_frame(list, sheets, 3);  // warm-up: the arrays grow to a frame's size once
     uint64_t frame_allocations = 0;
     for (auto _ : state) {
-        const uint64_t before = allocations.load();
+        const uint64_t before = kro::bench::heap_allocations();
         build_frame(list, sheets, 3);
-        frame_allocations += allocations.load() - before;
+        frame_allocations += kro::bench::heap_allocations() - before;
         benchmark::DoNotOptimize(list.vertices_2d.data());
         benchmark::ClobberMemory();
     }
@@ -127,13 +79,13 @@ void BM_RenderDrawList(benchmark::State& state) {
     uint64_t engine_allocations = 0;
     uint64_t frame_allocations = 0;
     for (auto _ : state) {
-        const uint64_t before = allocations.load();
+        const uint64_t before = kro::bench::heap_allocations();
         if (state.range(0) != 0) build_frame(list, sheets, 3);
         else clear_draw_list(list);
-        engine_allocations += allocations.load() - before;
+        engine_allocations += kro::bench::heap_allocations() - before;
         render_frame(renderer, list, 960, 720);
         glFinish();  // the frame is drawn only once the driver has finished it
-        frame_allocations += allocations.load() - before;
+        frame_allocations += kro::bench::heap_allocations() - before;
     }
     // Allocations of the engine's own bookkeeping, and of the whole frame with the GL driver's.
     state.counters["engine_allocs_per_frame"] =

@@ -35,11 +35,6 @@ Mat4 multiply(const Mat4& a, const Mat4& b) {
     return c;
 }
 
-Vec3 transform_point(const Mat4& m, const Vec3& p) {
-    return Vec3{m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
-}
-
 Mat4 translation_matrix(float x, float y, float z) {
     Mat4 m = identity_matrix;
     m[12] = x;

@@ -15,7 +15,11 @@ using Mat4 = std::array<float, 16>;
 inline constexpr Mat4 identity_matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 Mat4 multiply(const Mat4& a, const Mat4& b);  // a * b
-Vec3 transform_point(const Mat4& m, const Vec3& p);  // m * (p, 1), without the w row
+// m * (p, 1), without the w row; inline, as skinning runs it for every listed vertex.
+inline Vec3 transform_point(const Mat4& m, const Vec3& p) {
+    return Vec3{m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+}
 
 Mat4 translation_matrix(float x, float y, float z);
 // Right-handed rotations by an angle in radians (Rz turns the x axis towards the y axis).
