@@ -3,8 +3,18 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <thread>
+
+#include "desktop/asset_index.h"
 #include "desktop/files.h"
+#include "desktop/x_session.h"
+#include "extract/png_writer.h"
+#include "support/game_disc.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -25,5 +35,165 @@ TEST(LauncherWindow, WithoutADisplayTheLauncherFailsWithExitCodeOne) {
     }
     EXPECT_FALSE(fs::exists(folder.path() / "Data" / "library"));  // nothing was imported
 }
+
+// The window under a private X server, driven with real input.
+namespace launcher_window_tools {
+
+using kro::test::ChildProcess;
+using kro::test::shell_output;
+using kro::test::wait_for_window;
+
+// Window coordinates of the controls at 96 pixels per inch with the setup's DejaVu Sans, in the
+// layout of a launcher whose game is not imported yet.
+constexpr const char* language_list = "684 235";
+constexpr const char* opacity_knob = "870 370";
+constexpr const char* disc_button = "236 339";
+constexpr const char* map_button = "684 483";
+
+void click(const std::string& window, const char* at) {
+    kro::test::run_tool("xdotool mousemove --window " + window + " " + at + " click 1");
+}
+void keys(const std::string& window, const std::string& names) {
+    kro::test::run_tool("xdotool windowfocus --sync " + window + " key --delay 30 " + names);
+}
+
+// Waits until the file's text satisfies `good` (up to 10 s); the last text read.
+template <typename Good>
+std::string wait_for_file(const fs::path& path, Good good) {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) {
+        text = kro::desktop::read_file(path).value_or("");
+        if (good(text)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return text;
+}
+
+// Fraction of pixels whose channels differ by more than a font-smoothing step. A changed word of
+// the status line alone is about 0.1 % of the window.
+double differing_pixels(const kro::extract::Image& a, const kro::extract::Image& b) {
+    if (a.width != b.width || a.height != b.height || a.channels != b.channels) return 1.0;
+    size_t differing = 0;
+    for (size_t i = 0; i < a.pixels.size(); i += a.channels) {
+        for (int c = 0; c < a.channels; ++c) {
+            if (std::abs(int{a.pixels[i + c]} - int{b.pixels[i + c]}) > 48) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return double(differing) / double(a.width * a.height);
+}
+
+class LauncherWindowTools : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        work_ = new kro::test::TempFolder;
+        std::string log;
+        disc_ = kro::test::build_chd(kro::test::complete_game_disc(work_->path()), work_->path(), log);
+        ASSERT_FALSE(disc_.empty()) << log;
+        x_ = new kro::test::XServer;
+        ASSERT_TRUE(x_->running());
+    }
+    static void TearDownTestSuite() {
+        delete x_;
+        delete work_;
+    }
+    void SetUp() override { fs::copy_file(VELOSTEP_EXECUTABLE, folder_.path() / "velostep"); }
+
+    // The launcher in a Spanish locale; its window id, or "" when none appeared.
+    std::string start_launcher() {
+        launcher_.emplace(folder_.path(), std::vector<std::string>{"./velostep"},
+                          std::vector<std::string>{"LANG=es_ES.UTF-8", "LC_ALL=es_ES.UTF-8",
+                                                   "LSAN_OPTIONS=suppressions=" VELOSTEP_SOURCE_DIR "/tests/lsan.supp"});
+        return wait_for_window("Velostep");
+    }
+    void choose_disc(const std::string& window, const std::string& dialog_title) {
+        click(window, disc_button);
+        const std::string dialog = wait_for_window(dialog_title);
+        ASSERT_FALSE(dialog.empty());
+        keys(dialog, "ctrl+l");
+        kro::test::run_tool("xdotool type --delay 5 '" + disc_.string() + "'");
+        // The location entry completes what was typed in the background; Return must come after that.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        keys(dialog, "Return");
+    }
+    fs::path data() const { return folder_.path() / "Data"; }
+
+    static kro::test::TempFolder* work_;
+    static kro::test::XServer* x_;
+    static fs::path disc_;
+    kro::test::TempFolder folder_;
+    std::optional<ChildProcess> launcher_;
+};
+
+kro::test::TempFolder* LauncherWindowTools::work_ = nullptr;
+kro::test::XServer* LauncherWindowTools::x_ = nullptr;
+fs::path LauncherWindowTools::disc_;
+
+TEST_F(LauncherWindowTools, ImportThroughTheWindowInSpanish) {
+    const std::string window = start_launcher();
+    ASSERT_FALSE(window.empty());
+
+    click(window, language_list);  // opens the list at the current item
+    kro::test::run_tool("xdotool key --delay 30 Down Return");
+    EXPECT_EQ(wait_for_file(data() / "settings.json", [](const std::string& t) { return !t.empty(); }),
+              "{\"language\":\"es\",\"wide\":0,\"fullscreen\":0}\n");
+
+    click(window, opacity_knob);
+    keys(window, "Left Left");  // two line steps of 5
+    // Each key press ends a move and saves; the second one leaves 90.
+    EXPECT_EQ(wait_for_file(data() / "settings.json",
+                            [](const std::string& t) { return t.find("\"sceneOpacity\":90") != std::string::npos; }),
+              "{\"language\":\"es\",\"wide\":0,\"fullscreen\":0,\"sceneOpacity\":90}\n");
+
+    choose_disc(window, "Elegir archivo CHD");
+    wait_for_file(data() / "library" / "library.json", [](const std::string& t) { return !t.empty(); });
+    const kro::desktop::LibraryStatus status = kro::desktop::library_status(data() / "library", data() / "sfx");
+    EXPECT_TRUE(status.extracted);
+    EXPECT_EQ(status.source, disc_.filename().string());
+
+    // What the user sees: "Listo: disc.chd", the buttons of an imported game, the Spanish texts.
+    kro::test::run_tool("xdotool mousemove 0 0");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const kro::extract::Image shown = kro::test::capture_window(window, folder_.path());
+    ASSERT_TRUE(shown.ok);
+    const kro::extract::Image expected = kro::test::read_reference_png(
+        kro::test::read_file(fs::path(VELOSTEP_SOURCE_DIR) / "tests/desktop/data/launcher_imported_es.png"));
+    ASSERT_TRUE(expected.ok);
+    const double differing = differing_pixels(shown, expected);
+    if (differing > 0.0002) {
+        kro::test::write_file(fs::path(VELOSTEP_BINARY_DIR) / "launcher_imported_es.png", kro::extract::encode_png(shown));
+    }
+    EXPECT_LE(differing, 0.0002) << "the window as shown is in " VELOSTEP_BINARY_DIR "/launcher_imported_es.png";
+
+    kro::test::run_tool("xdotool windowclose " + window);
+    EXPECT_EQ(launcher_->wait_exit(std::chrono::seconds(10)), 0);
+    // The import left the settings as the controls set them.
+    EXPECT_EQ(kro::desktop::read_file(data() / "settings.json"),
+              "{\"language\":\"es\",\"wide\":0,\"fullscreen\":0,\"sceneOpacity\":90}\n");
+}
+
+TEST_F(LauncherWindowTools, ClosingDuringAnImportLetsItFinish) {
+    const std::string window = start_launcher();
+    ASSERT_FALSE(window.empty());
+    choose_disc(window, "Choose CHD file");
+    kro::test::run_tool("xdotool windowclose " + window);
+    EXPECT_EQ(launcher_->wait_exit(std::chrono::seconds(20)), 0);
+    EXPECT_TRUE(kro::desktop::library_status(data() / "library", data() / "sfx").extracted);
+}
+
+TEST_F(LauncherWindowTools, MapControlsSavesThenHandsOverToANewProcess) {
+    const std::string window = start_launcher();
+    ASSERT_FALSE(window.empty());
+    click(window, map_button);
+    EXPECT_EQ(launcher_->wait_exit(std::chrono::seconds(10)), 0);
+    EXPECT_EQ(kro::desktop::read_file(data() / "settings.json"), "{\"language\":\"en\",\"wide\":0,\"fullscreen\":0}\n");
+    // The new process opens its own window; the X server's end closes it.
+    const std::string next = wait_for_window("Velostep");
+    EXPECT_FALSE(next.empty());
+}
+
+}  // namespace launcher_window_tools
 
 }  // namespace

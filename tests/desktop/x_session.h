@@ -1,0 +1,215 @@
+#pragma once
+// A private X server (Xvfb) for tests of real windows, the program started in it, and the X tools
+// that drive it: xdotool for real input, xwd for what the window shows.
+
+#include <errno.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <zlib.h>
+
+#include "extract/image.h"
+
+namespace kro::test {
+
+// Xvfb on a free display number, made the DISPLAY of this process and its children.
+class XServer {
+public:
+    XServer() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server writes its display number and a line feed once it accepts clients.
+        std::string number;
+        char c = 0;
+        while (pid_ > 0 && number.size() < 16) {
+            const ssize_t n = read(fds[0], &c, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0 || c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty() || c != '\n') return;
+        display_ = ":" + number;
+        setenv("DISPLAY", display_.c_str(), 1);
+        setenv("GSETTINGS_BACKEND", "memory", 1);  // the file dialog keeps its state in memory, no session bus
+        setenv("NO_AT_BRIDGE", "1", 1);
+    }
+    ~XServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    bool running() const { return !display_.empty(); }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// A program started in `folder` with extra environment entries; waited for by `wait_exit`.
+class ChildProcess {
+public:
+    ChildProcess(const std::filesystem::path& folder, const std::vector<std::string>& argv,
+                 const std::vector<std::string>& environment) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (chdir(folder.c_str()) != 0) _exit(127);
+            for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+            std::vector<char*> args;
+            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execv(args[0], args.data());
+            _exit(127);
+        }
+    }
+    ~ChildProcess() {
+        if (pid_ > 0 && !wait_exit(std::chrono::milliseconds(0))) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // The exit code once the process has ended within `limit`; nothing while it runs.
+    std::optional<int> wait_exit(std::chrono::milliseconds limit) {
+        if (exit_code_) return exit_code_;
+        const auto end = std::chrono::steady_clock::now() + limit;
+        do {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                return exit_code_;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } while (std::chrono::steady_clock::now() < end);
+        return std::nullopt;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> exit_code_;
+};
+
+// A shell command's standard output (its errors discarded).
+inline std::string shell_output(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[256];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+        pclose(pipe);
+    }
+    return output;
+}
+
+// Waits (up to 10 s) for a shown window whose title is exactly `title`; its id, or "" when none came.
+inline std::string wait_for_window(const std::string& title) {
+    const std::string id = shell_output("timeout 10 xdotool search --sync --onlyvisible --name '^" + title + "$' | head -1");
+    return id.substr(0, id.find('\n'));
+}
+
+// The window's picture (xwd, 24-bit TrueColor, 32 bits per pixel) as RGB; not ok when it cannot be taken.
+inline extract::Image capture_window(const std::string& window, const std::filesystem::path& scratch) {
+    extract::Image image;
+    const std::string file = (scratch / "capture.xwd").string();
+    if (std::system(("xwd -silent -id " + window + " > '" + file + "'").c_str()) != 0) return image;
+    FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return image;
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    std::fclose(in);
+    auto field = [&bytes](size_t index) {
+        const uint8_t* p = bytes.data() + index * 4;
+        return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+    };
+    if (bytes.size() < 100) return image;
+    const uint32_t header = field(0), width = field(4), height = field(5), byte_order = field(7);
+    const uint32_t bits = field(11), line = field(12), colours = field(19);
+    const uint64_t start = uint64_t{header} + uint64_t{colours} * 12;
+    if (bits != 32 || width == 0 || height == 0 || width > 8192 || height > 8192 || line < width * 4 ||
+        start + uint64_t{line} * height > bytes.size()) {
+        return image;
+    }
+    image.width = static_cast<int32_t>(width);
+    image.height = static_cast<int32_t>(height);
+    image.channels = 3;
+    image.pixels.reserve(size_t{width} * height * 3);
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint8_t* p = bytes.data() + start + uint64_t{y} * line + x * 4;
+            const bool lsb = byte_order == 0;  // pixels as 0x00RRGGBB in the image's byte order
+            image.pixels.push_back(lsb ? p[2] : p[1]);
+            image.pixels.push_back(lsb ? p[1] : p[2]);
+            image.pixels.push_back(lsb ? p[0] : p[3]);
+        }
+    }
+    image.ok = true;
+    return image;
+}
+
+// A stored reference picture: an 8-bit RGB PNG whose rows all use filter 0 (as the project's
+// reference pictures are written), inflated by zlib. Not ok for anything else.
+inline extract::Image read_reference_png(const std::vector<uint8_t>& bytes) {
+    extract::Image image;
+    auto be32 = [&bytes](size_t at) {
+        return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    };
+    std::vector<uint8_t> compressed;
+    uint32_t width = 0, height = 0;
+    for (size_t at = 8; at + 12 <= bytes.size();) {
+        const uint32_t length = be32(at);
+        if (length > bytes.size() - at - 12) return image;
+        const std::string type(bytes.begin() + at + 4, bytes.begin() + at + 8);
+        const uint8_t* data = bytes.data() + at + 8;
+        if (type == "IHDR" && length == 13) {
+            width = be32(at + 8);
+            height = be32(at + 12);
+            if (data[8] != 8 || data[9] != 2 || width > 8192 || height > 8192) return image;
+        }
+        if (type == "IDAT") compressed.insert(compressed.end(), data, data + length);
+        at += 12 + size_t{length};
+    }
+    std::vector<uint8_t> raw(size_t{height} * (size_t{width} * 3 + 1));
+    uLongf raw_length = raw.size();
+    if (width == 0 || uncompress(raw.data(), &raw_length, compressed.data(), compressed.size()) != Z_OK ||
+        raw_length != raw.size()) {
+        return image;
+    }
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* row = raw.data() + size_t{y} * (size_t{width} * 3 + 1);
+        if (row[0] != 0) return image;
+        image.pixels.insert(image.pixels.end(), row + 1, row + 1 + size_t{width} * 3);
+    }
+    image.width = static_cast<int32_t>(width);
+    image.height = static_cast<int32_t>(height);
+    image.channels = 3;
+    image.ok = true;
+    return image;
+}
+
+}  // namespace kro::test
