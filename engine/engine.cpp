@@ -9,6 +9,7 @@ ScreenSlot first_engaged_screen(const Engine& engine) {
     if (engine.service_menu) return ScreenSlot::service_menu;
     if (engine.evaluation) return ScreenSlot::evaluation;
     if (engine.play_session) return ScreenSlot::play_session;
+    if (engine.select) return ScreenSlot::select;
     return ScreenSlot::none;
 }
 
@@ -42,6 +43,10 @@ void serve_screen(Engine& engine, ScreenSlot first, int64_t ticks) {
     case ScreenSlot::play_session:
         for (int64_t i = 0; i < ticks; ++i) engine.play_session->tick();
         return;
+    case ScreenSlot::select:
+        for (int64_t i = 0; i < ticks; ++i) engine.select->tick();
+        engine.select->draw(engine.draw_list);
+        return;
     default: return;
     }
 }
@@ -50,10 +55,17 @@ void route_input(Engine& engine, int32_t code, bool pressed, double time) {
     // A centre panel is a start press for the evaluation, from the player of its pad.
     const bool centre_press = pressed && (code == 2 || code == 7);
     if (engine.evaluation && centre_press) engine.evaluation->press(code / 5);
+    if (engine.select) {
+        if (pressed) {
+            engine.select->pad_down(code);
+        } else {
+            engine.select->pad_up(code);
+        }
+    }
     if (engine.service_menu) engine.service_menu->panel_input(code, pressed);
     // The play session takes pad events with the tick they fall on, unless a screen above it has
     // the pads.
-    if (engine.play_session && !engine.evaluation) {
+    if (engine.play_session && !engine.evaluation && !engine.select) {
         const double tick = std::floor((time - engine.clock.origin) * ticks_per_second / 1000.0);
         // A time beyond any tick the session reaches stays beyond it; NaN is dropped.
         if (std::isnan(tick)) return;
@@ -74,6 +86,7 @@ uint32_t poll_sound(Engine& engine) {
     // The engine's own queue first, then each engaged screen's in a fixed order.
     SoundQueue* queues[] = {
         &engine.sounds,
+        engine.select ? &engine.select->sounds : nullptr,
         engine.play_session ? &engine.play_session->sounds : nullptr,
         engine.evaluation ? &engine.evaluation->sounds : nullptr,
         engine.service_menu ? &engine.service_menu->sounds : nullptr,

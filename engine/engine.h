@@ -20,6 +20,8 @@
 #include "play/play_session.h"
 #include "play/play_state.h"
 #include "play/session_totals.h"
+#include "play/stage_config.h"
+#include "screens/select_screen.h"
 #include "screens/service_menu.h"
 
 namespace kro {
@@ -56,6 +58,16 @@ struct Engine {
     std::optional<BgaDocument> song_document;
     BgaDocument game_view_document;  // empty when its text did not parse
     std::optional<PlaySession> play_session;
+    // The selection, loaded once by select_load (each slot engaged only when its text was read):
+    // the stage configuration, the select screen's three animations and the help screen's. The
+    // select screen, built before each stage, draws from them and must not outlive them.
+    std::optional<StageConfig> stage_config;
+    std::optional<BgaDocument> select_mode_document;    // "md_sel1"
+    std::optional<BgaDocument> select_banner_document;  // the language's "md_sel2"
+    std::optional<BgaDocument> select_song_document;    // "cdsel"
+    std::optional<BgaDocument> help_document;
+    std::optional<SelectScreen> select;
+    std::string step_file_text;  // the text select_step_file returned last
 };
 
 // The screens in dispatch order: each frame serves only the first one engaged.

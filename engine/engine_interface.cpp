@@ -105,6 +105,7 @@ void close_screens() {
     the_engine->play_session.reset();
     the_engine->evaluation.reset();
     the_engine->service_menu.reset();
+    the_engine->select.reset();
 }
 
 void set_audio_offset(int32_t milliseconds) {

@@ -30,13 +30,14 @@
 //     attract_take_result, attract_demo_index,
 //     attract_players, stop_play
 //   help_start, help_done                        comes with the help screen
-//   select_load, select_start, select_stop,      comes with the select screen
+//   select_load, select_start, select_stop,      built (engine/interface_select.cpp)
 //     select_take_event, select_music_track,
 //     select_preload_titles, select_show_title,
 //     select_step_file, select_song_level,
-//     stop_game, reset_play_state,
-//     play_state_stage, play_state_mode_options,
+//     play_state_mode_options,
 //     play_state_stage_players, play_state_options
+//   stop_game, reset_play_state,                 comes with the stage flow
+//     play_state_stage
 //   service_prepare, service_start,              built (engine/interface_service.cpp)
 //     service_input, service_cd_request,
 //     service_end
@@ -151,5 +152,36 @@ int32_t play_start(int32_t options_1, int32_t options_2, int32_t double_play, in
 int32_t play_take_cue();
 // 1 when the stage is over; 0 otherwise or without a session.
 int32_t play_stage_over();
+
+// The select screen and the play state (engine/interface_select.cpp).
+
+// Reads the stage configuration and the select screens' animations ("md_sel1", the language's
+// "md_sel2", "cdsel") and the help animation; 1 when all five were read, and their assets are then
+// queued. A refused text leaves its slot empty.
+int32_t select_load(const char* stage_cfg, int32_t stage_cfg_length, const char* mode, int32_t mode_length,
+                    const char* banner, int32_t banner_length, const char* song, int32_t song_length,
+                    const char* help, int32_t help_length);
+// Counts the next stage and builds the select screen for it; restarts the clock at `now`.
+void select_start(double now);
+// The next select event + 1: 1 select music, 3 song preview, 4 music stop, 5 song chosen, 6 title
+// card done; 0 when none is pending or the screen is not engaged.
+int32_t select_take_event();
+// The CD track the screen wants played; 0 when not engaged.
+int32_t select_music_track();
+// Requests the chosen song's title-card tiles (scope "title"); serve them before select_show_title.
+void select_preload_titles();
+// Shows the chosen song's title card for 100 steps.
+void select_show_title();
+// which 0: the chart's name (step-file base name with its suffix); otherwise the song's track name.
+// Valid until the next call; "" while no song has been chosen.
+const char* select_step_file(int32_t which);
+// The chosen song's level - 1, at least 0; 0 while no song has been chosen.
+int32_t select_song_level();
+void select_stop();
+// For the stage's start: the play mode's option word, the players mask, and a player's (0 or 1)
+// option word.
+int32_t play_state_mode_options();
+int32_t play_state_stage_players();
+int32_t play_state_options(int32_t player);
 
 }  // namespace kro

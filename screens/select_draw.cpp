@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "play/play_session.h"
 #include "screens/select_screen.h"
 
 namespace kro {
@@ -257,6 +258,11 @@ void SelectScreen::draw_overlay(DrawList& list, bool third_flag) const {
     const int32_t font_mode = play_state->stage >= 2 ? 2 : 1;
     sprites.draw_overlay(list, *coins, OverlayScreen::select, (players & 1) != 0, (players & 2) != 0, third_flag,
                          frame_counter, font_mode);
+}
+
+void request_select_assets(const BgaDocument& mode, const BgaDocument& banner, const BgaDocument& song,
+                           const BgaDocument& help, AssetLibrary& library) {
+    for (const BgaDocument* document : {&mode, &banner, &song, &help}) request_play_assets(library, *document);
 }
 
 void SelectScreen::show_title_card(const AssetLibrary& library) {

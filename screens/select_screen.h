@@ -174,6 +174,11 @@ private:
     void empty_slot(int32_t slot);
 };
 
+// Asks for everything the select and help screens draw: for each document in turn the play screen's
+// textures and sheet and the document's layer images.
+void request_select_assets(const BgaDocument& mode, const BgaDocument& banner, const BgaDocument& song,
+                           const BgaDocument& help, AssetLibrary& library);
+
 // The chosen slot's step-file base name with its "_1", "_2" or "_db" suffix.
 std::string step_file_base(const SelectScreen& screen);
 
