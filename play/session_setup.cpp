@@ -42,6 +42,9 @@ void PlaySession::start(Chart&& stage_chart, const BgaDocument& song, const BgaD
     game_view_document = game_view;
     settings = stage_settings;
 
+    // Room for many frames' presses: the queue is emptied in place, so ticks do not allocate.
+    input_queue.clear();
+    input_queue.reserve(64);
     random.seed(settings.seed);
     const int32_t stage_as_passed = settings.stage;
     settings.stage = std::clamp(settings.stage, 1, 5);
