@@ -25,7 +25,7 @@
 //   build_dancer, set_dancer_routine             built
 //   play_start, play_take_cue, play_stage_over   built (engine/interface_play.cpp)
 //   session_over, evaluation_done                built (engine/interface_evaluation.cpp)
-//   finish_stage                                 comes with the play session
+//   finish_stage                                 built (engine/interface_stage_finish.cpp)
 //   attract_load, attract_start,                 comes with the attract sequence
 //     attract_take_result, attract_demo_index,
 //     attract_players, stop_play
@@ -152,6 +152,10 @@ int32_t play_start(int32_t options_1, int32_t options_2, int32_t double_play, in
 int32_t play_take_cue();
 // 1 when the stage is over; 0 otherwise or without a session.
 int32_t play_stage_over();
+// Closes the finished stage: each player's result, the versus sums and whether the game goes on.
+// 1 when the evaluation screen started (the clock restarts at `now`); 0 without a session or when
+// nobody taking part cleared the stage, which ends the game.
+int32_t finish_stage(double now);
 
 // The select screen and the play state (engine/interface_select.cpp).
 

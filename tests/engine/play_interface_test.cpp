@@ -135,5 +135,46 @@ TEST(PlayInterface, FollowsTheMusicAndHandsOutItsSounds) {
     close_screens();
 }
 
+TEST(PlayInterface, FinishStageStartsTheEvaluationOnlyWhenSomeoneCleared) {
+    Engine& engine = fresh_engine();
+    EXPECT_EQ(finish_stage(0.0), 0);
+    provide_arrows(engine);
+    engine.play_state = PlayState{};
+    engine.play_state.stage = 1;
+
+    ASSERT_EQ(load(chart_json(), song_json, song_json), 1);
+    ASSERT_EQ(start_single(0.0, 0.0), 1);
+    engine.play_session->players[0].result = PlayResult::failed_at_end;
+    engine.session_over = false;
+    EXPECT_EQ(finish_stage(500.0), 0);
+    EXPECT_EQ(session_over(), 1);
+    EXPECT_FALSE(engine.evaluation);
+
+    ASSERT_EQ(load(chart_json(), song_json, song_json), 1);
+    ASSERT_EQ(start_single(0.0, 0.0), 1);
+    engine.play_session->players[0].result = PlayResult::cleared;
+    engine.play_session->players[0].perfect = 2;
+    EXPECT_EQ(finish_stage(500.0), 1);
+    ASSERT_TRUE(engine.evaluation);
+    EXPECT_TRUE(engine.play_session);  // stays beneath the evaluation
+    EXPECT_EQ(engine.evaluation->results[0].perfect, 2);
+    EXPECT_TRUE(engine.evaluation->results[0].played);
+    EXPECT_FALSE(engine.evaluation->results[1].played);
+    EXPECT_EQ(engine.clock.origin, 500.0);
+    EXPECT_EQ(session_over(), 0);  // stage 1 of 4
+    close_screens();
+
+    // Versus on stage 1 of 2 battle stages: an evaluation that is already finished, game not over.
+    ASSERT_EQ(load(chart_json(), song_json, song_json), 1);
+    ASSERT_EQ(play_start(0, 0x3 | 0x400, 0, 1, 0, 0, 1, 0, 0, 0.0, 0.0), 1);
+    engine.play_session->players[0].result = PlayResult::cleared;
+    engine.play_session->players[1].result = PlayResult::cleared;
+    EXPECT_EQ(finish_stage(0.0), 1);
+    EXPECT_EQ(session_over(), 0);
+    EXPECT_EQ(evaluation_done(), 1);
+    EXPECT_EQ(engine.totals.points_total, (std::array<int32_t, 2>{50, 50}));
+    close_screens();
+}
+
 }  // namespace
 }  // namespace kro
