@@ -45,9 +45,20 @@ void provide_arrows(Engine& engine) {
     }
 }
 
+// The engine is shared by every test of the executable: leave it as a fresh one would be.
+class PlayInterface : public ::testing::Test {
+protected:
+    void TearDown() override {
+        fresh_engine();
+        current_engine()->play_state = PlayState{};
+        current_engine()->totals = SessionTotals{};
+        current_engine()->session_over = true;
+    }
+};
+
 int32_t start_single(double now, double music) { return play_start(0, 0x1, 0, 1, 0, 0, 1, 0, 0, now, music); }
 
-TEST(PlayInterface, LoadStageKeepsWhatParsed) {
+TEST_F(PlayInterface, LoadStageKeepsWhatParsed) {
     Engine& engine = fresh_engine();
     EXPECT_EQ(chart_cd_track(), 0);
     EXPECT_EQ(load(chart_json(), "{", song_json), 0);
@@ -70,7 +81,7 @@ TEST(PlayInterface, LoadStageKeepsWhatParsed) {
     EXPECT_EQ(chart_cd_track(), 0);
 }
 
-TEST(PlayInterface, PlayStartNeedsTheArrowsAndConsumesTheChart) {
+TEST_F(PlayInterface, PlayStartNeedsTheArrowsAndConsumesTheChart) {
     Engine& engine = fresh_engine();
     ASSERT_EQ(load(chart_json(), song_json, song_json), 1);
     EXPECT_EQ(start_single(1000.0, 0.0), 0);
@@ -94,7 +105,7 @@ TEST(PlayInterface, PlayStartNeedsTheArrowsAndConsumesTheChart) {
     EXPECT_EQ(play_stage_over(), 0);
 }
 
-TEST(PlayInterface, TicksFollowTheClockAndPadsAreQueuedWithTheirTick) {
+TEST_F(PlayInterface, TicksFollowTheClockAndPadsAreQueuedWithTheirTick) {
     Engine& engine = fresh_engine();
     provide_arrows(engine);
     ASSERT_EQ(load(chart_json(), song_json, song_json), 1);
@@ -117,7 +128,7 @@ TEST(PlayInterface, TicksFollowTheClockAndPadsAreQueuedWithTheirTick) {
     close_screens();
 }
 
-TEST(PlayInterface, FollowsTheMusicAndHandsOutItsSounds) {
+TEST_F(PlayInterface, FollowsTheMusicAndHandsOutItsSounds) {
     Engine& engine = fresh_engine();
     provide_arrows(engine);
     ASSERT_EQ(load(chart_json(), song_json, song_json), 1);
@@ -135,7 +146,7 @@ TEST(PlayInterface, FollowsTheMusicAndHandsOutItsSounds) {
     close_screens();
 }
 
-TEST(PlayInterface, FinishStageStartsTheEvaluationOnlyWhenSomeoneCleared) {
+TEST_F(PlayInterface, FinishStageStartsTheEvaluationOnlyWhenSomeoneCleared) {
     Engine& engine = fresh_engine();
     EXPECT_EQ(finish_stage(0.0), 0);
     provide_arrows(engine);
