@@ -306,15 +306,22 @@ int GtkLauncherView::text_height(LauncherControl control, int width) {
 
 void GtkLauncherView::place(const LauncherLayout& layout) {
     if (closed_) return;
+    // Moving a control re-negotiates the whole window: only what changed moves (progress
+    // messages lay the window out up to a hundred times per import).
     for (const LauncherControlSpec& spec : launcher_controls()) {
-        const LauncherRect& r = layout.rects[static_cast<int>(spec.control)];
-        if (r.width == 0) continue;  // not laid out (a hidden progress bar)
-        GtkWidget* w = widget(spec.control);
-        gtk_fixed_move(GTK_FIXED(fixed_), w, r.x, r.y);
-        gtk_widget_set_size_request(w, r.width, r.height);
+        const int index = static_cast<int>(spec.control);
+        const LauncherRect& r = layout.rects[index];
+        if (r.width == 0 || r == placed_.rects[index]) continue;  // a hidden progress bar keeps its place
+        gtk_fixed_move(GTK_FIXED(fixed_), widgets_[index], r.x, r.y);
+        gtk_widget_set_size_request(widgets_[index], r.width, r.height);
+        placed_.rects[index] = r;
     }
-    gtk_widget_set_size_request(fixed_, layout.client_width, layout.client_height);
-    gtk_window_resize(GTK_WINDOW(window_), layout.client_width, layout.client_height);
+    if (layout.client_width != placed_.client_width || layout.client_height != placed_.client_height) {
+        gtk_widget_set_size_request(fixed_, layout.client_width, layout.client_height);
+        gtk_window_resize(GTK_WINDOW(window_), layout.client_width, layout.client_height);
+        placed_.client_width = layout.client_width;
+        placed_.client_height = layout.client_height;
+    }
 }
 
 std::optional<std::filesystem::path> GtkLauncherView::choose_file(ImportKind kind) {

@@ -52,6 +52,7 @@ private:
     GtkWidget* fixed_ = nullptr;
     std::array<GtkWidget*, launcher_control_count> widgets_{};
     std::array<std::string, launcher_control_count> texts_{};
+    LauncherLayout placed_;  // where each control is now
     Launcher* launcher_ = nullptr;
     bool closed_ = false;
 };
