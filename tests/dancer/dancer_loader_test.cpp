@@ -162,6 +162,25 @@ TEST(DancerLoader, EdgeCasesThatStillLoad) {
     EXPECT_EQ(dancer.parts[0].triangles.size(), 1u);
 }
 
+// Pieces may name the same triangles again and again; a mesh that asks for more than a million
+// triangles in all would only exhaust memory, and is refused.
+TEST(DancerLoader, RepeatedPiecesCannotAskForUnboundedTriangles) {
+    test::MeshSpec mesh;
+    mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh.uvs = {{0, 0}};
+    mesh.triangles.assign(20000, {0, 1, 2, 0, 0, 0});
+    mesh.groups = {{"body", std::vector<std::pair<uint32_t, uint32_t>>(50, {0, 20000})}};
+    DancerFiles files = valid_dancer_files();
+    files.bones = test::bone_lists_file({}, {});
+    files.mesh = test::mesh_file(mesh);
+    const Dancer at_limit = load_dancer(files);  // exactly a million
+    ASSERT_TRUE(at_limit.loaded);
+    EXPECT_EQ(at_limit.parts[0].triangles.size(), 1'000'000u);
+    mesh.groups.push_back({"hair", {{0, 1}}});
+    files.mesh = test::mesh_file(mesh);
+    expect_empty(load_dancer(files));
+}
+
 TEST(DancerLoader, MaterialListRules) {
     DancerFiles files = valid_dancer_files();
     files.materials = "lonely\nBody.TGA Skin01.Tga extra words\r\nbody other.tga\n\tHAIR.x.y   Hair.PNG\r";
