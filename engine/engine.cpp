@@ -10,6 +10,8 @@ ScreenSlot first_engaged_screen(const Engine& engine) {
     if (engine.evaluation) return ScreenSlot::evaluation;
     if (engine.play_session) return ScreenSlot::play_session;
     if (engine.select) return ScreenSlot::select;
+    if (engine.help) return ScreenSlot::help;
+    if (engine.attract) return ScreenSlot::attract;
     return ScreenSlot::none;
 }
 
@@ -47,6 +49,14 @@ void serve_screen(Engine& engine, ScreenSlot first, int64_t ticks) {
         for (int64_t i = 0; i < ticks; ++i) engine.select->tick();
         engine.select->draw(engine.draw_list);
         return;
+    case ScreenSlot::help:
+        for (int64_t i = 0; i < ticks; ++i) engine.help->tick();
+        engine.help->draw(engine.draw_list);
+        return;
+    case ScreenSlot::attract:
+        for (int64_t i = 0; i < ticks; ++i) engine.attract->tick();
+        engine.attract->draw(engine.draw_list);
+        return;
     default: return;
     }
 }
@@ -55,6 +65,10 @@ void route_input(Engine& engine, int32_t code, bool pressed, double time) {
     // A centre panel is a start press for the evaluation, from the player of its pad.
     const bool centre_press = pressed && (code == 2 || code == 7);
     if (engine.evaluation && centre_press) engine.evaluation->press(code / 5);
+    // The title takes start presses only while no game screen is up over it.
+    if (engine.attract && !engine.play_session && !engine.select && !engine.help && centre_press)
+        engine.attract->press_start(code / 5);
+    if (engine.help && centre_press) engine.help->press_start(code / 5);
     if (engine.select) {
         if (pressed) {
             engine.select->pad_down(code);
@@ -86,7 +100,9 @@ uint32_t poll_sound(Engine& engine) {
     // The engine's own queue first, then each engaged screen's in a fixed order.
     SoundQueue* queues[] = {
         &engine.sounds,
+        engine.attract ? &engine.attract->sounds : nullptr,
         engine.select ? &engine.select->sounds : nullptr,
+        engine.help ? &engine.help->sounds : nullptr,
         engine.play_session ? &engine.play_session->sounds : nullptr,
         engine.evaluation ? &engine.evaluation->sounds : nullptr,
         engine.service_menu ? &engine.service_menu->sounds : nullptr,

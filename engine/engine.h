@@ -22,6 +22,8 @@
 #include "play/session_totals.h"
 #include "play/stage_config.h"
 #include "screens/select_screen.h"
+#include "screens/attract_sequence.h"
+#include "screens/help_screen.h"
 #include "screens/service_menu.h"
 
 namespace kro {
@@ -68,6 +70,13 @@ struct Engine {
     std::optional<BgaDocument> help_document;
     std::optional<SelectScreen> select;
     std::string step_file_text;  // the text select_step_file returned last
+    // The attract sequence and its logo and title documents; its players keep references into
+    // them, so the documents are replaced only while no sequence is engaged.
+    std::optional<BgaDocument> attract_logo_document;
+    std::optional<BgaDocument> attract_title_document;
+    std::optional<AttractSequence> attract;
+    // The help screen; it draws from the help document that select_load reads.
+    std::optional<HelpScreen> help;
 };
 
 // The screens in dispatch order: each frame serves only the first one engaged.

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/engine.h"
+#include "engine/interface_arguments.h"
 
 namespace kro {
 
@@ -10,14 +11,6 @@ namespace {
 
 // The one engine of the process; created by engine_create and never destroyed.
 Engine* the_engine = nullptr;
-
-std::string_view text_of(const char* text) { return text ? std::string_view(text) : std::string_view(); }
-
-// A byte range from the interface; a null pointer or a negative length counts as no bytes.
-std::string_view bytes_of(const void* data, int32_t length) {
-    if (data == nullptr || length <= 0) return {};
-    return std::string_view(static_cast<const char*>(data), static_cast<size_t>(length));
-}
 
 }  // namespace
 
@@ -105,7 +98,9 @@ void close_screens() {
     the_engine->play_session.reset();
     the_engine->evaluation.reset();
     the_engine->service_menu.reset();
+    the_engine->attract.reset();
     the_engine->select.reset();
+    the_engine->help.reset();
 }
 
 void set_audio_offset(int32_t milliseconds) {

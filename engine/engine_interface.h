@@ -26,18 +26,17 @@
 //   play_start, play_take_cue, play_stage_over   built (engine/interface_play.cpp)
 //   session_over, evaluation_done                built (engine/interface_evaluation.cpp)
 //   finish_stage                                 built (engine/interface_stage_finish.cpp)
-//   attract_load, attract_start,                 comes with the attract sequence
+//   attract_load, attract_start,                 built (engine/interface_attract.cpp)
 //     attract_take_result, attract_demo_index,
-//     attract_players, stop_play
-//   help_start, help_done                        comes with the help screen
+//     attract_players, stop_play, stop_game,
+//     help_start, help_done, reset_play_state,
+//     play_state_stage
 //   select_load, select_start, select_stop,      built (engine/interface_select.cpp)
 //     select_take_event, select_music_track,
 //     select_preload_titles, select_show_title,
 //     select_step_file, select_song_level,
 //     play_state_mode_options,
 //     play_state_stage_players, play_state_options
-//   stop_game, reset_play_state,                 comes with the stage flow
-//     play_state_stage
 //   service_prepare, service_start,              built (engine/interface_service.cpp)
 //     service_input, service_cd_request,
 //     service_end
@@ -120,6 +119,32 @@ void set_song_substitution(int32_t flag);
 int32_t session_over();
 // 1 when the evaluation screen is engaged and done.
 int32_t evaluation_done();
+
+// The attract sequence and the help screen.
+
+// Parses the logo and title animation documents and queues their assets with "intro", "white"
+// and "hfont1"; 1 when both parsed. An engaged attract sequence ends first (it draws from them).
+int32_t attract_load(const uint8_t* logo, int32_t logo_length, const uint8_t* title, int32_t title_length);
+// Builds a fresh attract sequence on the logo and restarts the clock at `now`.
+void attract_start(double now);
+// The next result code + 1 (1 movie, 2 title, 3 demo, 4 start); 0 when none or not engaged.
+int32_t attract_take_result();
+// The demo index 0..9 handed out with the demo result.
+int32_t attract_demo_index();
+// The players who joined on the title: bit 0 player 1, bit 1 player 2.
+int32_t attract_players();
+// After a demo: the attract sequence goes back to its logo; the clock restarts.
+void stop_play(double now);
+// After a game: the game's screens end, the attract sequence goes back to its logo.
+void stop_game(double now);
+// Builds the help screen for the game's players and restarts the clock.
+void help_start(double now);
+// 1 when the help screen is engaged and done.
+int32_t help_done();
+// A new game: the play state holds the players mask, no chosen slot, every other field 0.
+void reset_play_state(int32_t players);
+// The play state's stage counter.
+int32_t play_state_stage();
 
 // The service menu.
 

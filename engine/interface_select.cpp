@@ -36,8 +36,9 @@ int32_t select_load(const char* stage_cfg, int32_t stage_cfg_length, const char*
                     const char* help, int32_t help_length) {
     Engine* engine = current_engine();
     if (engine == nullptr) return 0;
-    // The select screen's players point into these documents.
+    // The select and help screens' players point into these documents.
     engine->select.reset();
+    engine->help.reset();
     engine->stage_config.reset();
     StageConfig config = parse_stage_cfg(text_of(stage_cfg, stage_cfg_length));
     if (config.ok) engine->stage_config = std::move(config);
@@ -57,9 +58,9 @@ int32_t select_load(const char* stage_cfg, int32_t stage_cfg_length, const char*
 void select_start(double now) {
     Engine* engine = current_engine();
     if (engine == nullptr) return;
-    // The help screen ends here too, once it is part of the engine.
     engine->play_session.reset();
     engine->evaluation.reset();
+    engine->help.reset();
     ++engine->play_state.stage;
     engine->select.reset();
     // Without a loaded selection there is nothing to choose from.

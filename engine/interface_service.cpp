@@ -20,7 +20,7 @@ void service_prepare() {
 void service_start() {
     Engine* engine = current_engine();
     if (engine == nullptr) return;
-    // The play session ends here too, once it is part of the engine.
+    engine->play_session.reset();
     engine->evaluation.reset();
     engine->service_menu.reset();
     engine->service_menu.emplace().start(engine->machine_settings, engine->assets);
