@@ -1,10 +1,9 @@
 #pragma once
 // A select screen over a small stage configuration, driven step by step like the engine drives it.
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
