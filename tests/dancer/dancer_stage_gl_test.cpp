@@ -7,9 +7,7 @@
 #include "dancer/dancer.h"
 #include "dancer_test_support.h"
 #include "engine/gl_context.h"
-#include "extract/png_reader.h"
-#include "extract/png_writer.h"
-#include "support/test_files.h"
+#include "support/stored_image.h"
 
 namespace kro {
 namespace {
@@ -43,19 +41,6 @@ Dancer lit_stage(int32_t body, int32_t spot, int32_t light) {
     return dancer;
 }
 
-std::vector<uint8_t> read_rgba(int32_t width, int32_t height) {
-    std::vector<uint8_t> bottom_up(size_t(width) * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
-    std::vector<uint8_t> rows(bottom_up.size());
-    const size_t stride = size_t(width) * 4;
-    for (int32_t y = 0; y < height; ++y) {
-        std::copy_n(bottom_up.begin() + std::ptrdiff_t(size_t(height - 1 - y) * stride), stride,
-                    rows.begin() + std::ptrdiff_t(size_t(y) * stride));
-    }
-    return rows;
-}
-
 TEST(DancerStageGl, FullLightsMatchTheStoredImage) {
     test::GlContext context(160, 120);
     ASSERT_TRUE(context.ok()) << SDL_GetError();
@@ -71,22 +56,9 @@ TEST(DancerStageGl, FullLightsMatchTheStoredImage) {
     dancer.draw_stage(list, full);
     render_frame(renderer, list, context.width(), context.height());
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    const std::vector<uint8_t> actual = read_rgba(context.width(), context.height());
+    const std::vector<uint8_t> actual = test::read_rgba_rows(context.width(), context.height());
 
-    const std::string stored = std::string(VELOSTEP_SOURCE_DIR) + "/tests/dancer/data/stage_full_lights.png";
-    const std::string written = std::string(VELOSTEP_BINARY_DIR) + "/stage_full_lights.png";
-    test::write_file(written, extract::encode_png(context.width(), context.height(), 4, actual));
-    const extract::Image expected = extract::decode_png(test::read_file(stored));
-    ASSERT_TRUE(expected.ok) << "no stored image at " << stored << "; this run's image is " << written;
-    ASSERT_EQ(expected.width, context.width());
-    ASSERT_EQ(expected.height, context.height());
-    ASSERT_EQ(expected.channels, 4);
-    // Rasterisers may differ in an edge pixel here and there, never in the picture.
-    size_t differing = 0;
-    for (size_t i = 0; i < actual.size(); ++i) {
-        if (std::abs(int(actual[i]) - int(expected.pixels[i])) > 8) ++differing;
-    }
-    EXPECT_LE(differing, actual.size() / 200) << "compare " << written << " with " << stored;
+    test::expect_stored_image(actual, context.width(), context.height(), "tests/dancer/data/stage_full_lights.png");
 }
 
 }  // namespace

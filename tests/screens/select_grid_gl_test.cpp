@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "engine/gl_context.h"
-#include "extract/png_reader.h"
-#include "extract/png_writer.h"
 #include "select_fixture.h"
-#include "support/test_files.h"
+#include "support/stored_image.h"
 
 namespace kro {
 namespace {
@@ -34,19 +32,6 @@ BgaLayer still_layer(int32_t index, const std::string& name, float x, float y, f
     BgaKey end = key;
     end.tick = to;
     return BgaLayer{index, name, {key, end}};
-}
-
-std::vector<uint8_t> read_rgba(int32_t width, int32_t height) {
-    std::vector<uint8_t> bottom_up(size_t(width) * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
-    std::vector<uint8_t> rows(bottom_up.size());
-    const size_t stride = size_t(width) * 4;
-    for (int32_t y = 0; y < height; ++y) {
-        std::copy_n(bottom_up.begin() + std::ptrdiff_t(size_t(height - 1 - y) * stride), stride,
-                    rows.begin() + std::ptrdiff_t(size_t(y) * stride));
-    }
-    return rows;
 }
 
 TEST(SelectGridGl, SongGridMatchesTheStoredImage) {
@@ -84,22 +69,9 @@ TEST(SelectGridGl, SongGridMatchesTheStoredImage) {
     ASSERT_FALSE(list.vertices_2d.empty());
     render_frame(renderer, list, context.width(), context.height());
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    const std::vector<uint8_t> actual = read_rgba(context.width(), context.height());
+    const std::vector<uint8_t> actual = test::read_rgba_rows(context.width(), context.height());
 
-    const std::string stored = std::string(VELOSTEP_SOURCE_DIR) + "/tests/screens/data/select_grid.png";
-    const std::string written = std::string(VELOSTEP_BINARY_DIR) + "/select_grid.png";
-    test::write_file(written, extract::encode_png(context.width(), context.height(), 4, actual));
-    const extract::Image expected = extract::decode_png(test::read_file(stored));
-    ASSERT_TRUE(expected.ok) << "no stored image at " << stored << "; this run's image is " << written;
-    ASSERT_EQ(expected.width, context.width());
-    ASSERT_EQ(expected.height, context.height());
-    ASSERT_EQ(expected.channels, 4);
-    // Rasterisers may differ in an edge pixel here and there, never in the picture.
-    size_t differing = 0;
-    for (size_t i = 0; i < actual.size(); ++i) {
-        if (std::abs(int(actual[i]) - int(expected.pixels[i])) > 8) ++differing;
-    }
-    EXPECT_LE(differing, actual.size() / 200) << "compare " << written << " with " << stored;
+    test::expect_stored_image(actual, context.width(), context.height(), "tests/screens/data/select_grid.png");
 }
 
 }  // namespace
