@@ -124,7 +124,7 @@ int32_t evaluation_done();
 
 // Parses the logo and title animation documents and queues their assets with "intro", "white"
 // and "hfont1"; 1 when both parsed. An engaged attract sequence ends first (it draws from them).
-int32_t attract_load(const uint8_t* logo, int32_t logo_length, const uint8_t* title, int32_t title_length);
+int32_t attract_load(const char* logo, int32_t logo_length, const char* title, int32_t title_length);
 // Builds a fresh attract sequence on the logo and restarts the clock at `now`.
 void attract_start(double now);
 // The next result code + 1 (1 movie, 2 title, 3 demo, 4 start); 0 when none or not engaged.

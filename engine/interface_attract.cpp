@@ -4,18 +4,10 @@
 #include "engine/engine.h"
 #include "engine/engine_interface.h"
 #include "engine/interface_arguments.h"
-#include "play/bga_document.h"
 
 namespace kro {
 
 namespace {
-
-// A slot engaged with the parsed document, or disengaged when the text did not parse.
-void parse_into(std::optional<BgaDocument>& slot, const uint8_t* text, int32_t length) {
-    BgaDocument document = parse_bga(bytes_of(text, length));
-    if (document.ok) slot = std::move(document);
-    else slot.reset();
-}
 
 // A screen whose document is missing is built from an empty one and draws no animation.
 const BgaDocument& document_or_empty(const std::optional<BgaDocument>& slot) {
@@ -25,13 +17,13 @@ const BgaDocument& document_or_empty(const std::optional<BgaDocument>& slot) {
 
 }  // namespace
 
-int32_t attract_load(const uint8_t* logo, int32_t logo_length, const uint8_t* title, int32_t title_length) {
+int32_t attract_load(const char* logo, int32_t logo_length, const char* title, int32_t title_length) {
     Engine* engine = current_engine();
     if (engine == nullptr) return 0;
     // The sequence's players point into the documents about to be replaced.
     engine->attract.reset();
-    parse_into(engine->attract_logo_document, logo, logo_length);
-    parse_into(engine->attract_title_document, title, title_length);
+    load_document(engine->attract_logo_document, bytes_of(logo, logo_length));
+    load_document(engine->attract_title_document, bytes_of(title, title_length));
     if (!engine->attract_logo_document || !engine->attract_title_document) return 0;
     request_play_assets(engine->assets, *engine->attract_logo_document);
     request_play_assets(engine->assets, *engine->attract_title_document);

@@ -4,18 +4,10 @@
 
 #include "engine/engine.h"
 #include "engine/engine_interface.h"
+#include "engine/interface_arguments.h"
 #include "play/stage_timing.h"
 
 namespace kro {
-
-namespace {
-
-std::string_view bytes_of(const char* data, int32_t length) {
-    if (data == nullptr || length <= 0) return {};
-    return std::string_view(data, static_cast<size_t>(length));
-}
-
-}  // namespace
 
 int32_t load_stage(const char* chart_json, int32_t chart_length, const char* song_json, int32_t song_length,
                    const char* game_view_json, int32_t game_view_length) {

@@ -5,23 +5,12 @@
 
 #include "engine/engine.h"
 #include "engine/engine_interface.h"
+#include "engine/interface_arguments.h"
 #include "play/bga_document.h"
 
 namespace kro {
 
 namespace {
-
-std::string_view text_of(const char* data, int32_t length) {
-    if (data == nullptr || length <= 0) return {};
-    return std::string_view(data, static_cast<size_t>(length));
-}
-
-// A parsed document in its slot, or the slot left empty when the text was refused.
-void load_document(std::optional<BgaDocument>& slot, std::string_view text) {
-    slot.reset();
-    BgaDocument document = parse_bga(text);
-    if (document.ok) slot = std::move(document);
-}
 
 // The select screen once it has left the song select with a choice.
 const SelectScreen* chosen_select(const Engine* engine) {
@@ -40,12 +29,12 @@ int32_t select_load(const char* stage_cfg, int32_t stage_cfg_length, const char*
     engine->select.reset();
     engine->help.reset();
     engine->stage_config.reset();
-    StageConfig config = parse_stage_cfg(text_of(stage_cfg, stage_cfg_length));
+    StageConfig config = parse_stage_cfg(bytes_of(stage_cfg, stage_cfg_length));
     if (config.ok) engine->stage_config = std::move(config);
-    load_document(engine->select_mode_document, text_of(mode, mode_length));
-    load_document(engine->select_banner_document, text_of(banner, banner_length));
-    load_document(engine->select_song_document, text_of(song, song_length));
-    load_document(engine->help_document, text_of(help, help_length));
+    load_document(engine->select_mode_document, bytes_of(mode, mode_length));
+    load_document(engine->select_banner_document, bytes_of(banner, banner_length));
+    load_document(engine->select_song_document, bytes_of(song, song_length));
+    load_document(engine->help_document, bytes_of(help, help_length));
     if (!engine->stage_config || !engine->select_mode_document || !engine->select_banner_document ||
         !engine->select_song_document || !engine->help_document) {
         return 0;

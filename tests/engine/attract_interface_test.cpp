@@ -19,8 +19,7 @@ std::string document(const char* source, const char* image) {
 }
 
 int32_t load(const std::string& logo, const std::string& title) {
-    return attract_load(reinterpret_cast<const uint8_t*>(logo.data()), static_cast<int32_t>(logo.size()),
-                        reinterpret_cast<const uint8_t*>(title.data()), static_cast<int32_t>(title.size()));
+    return attract_load(logo.data(), static_cast<int32_t>(logo.size()), title.data(), static_cast<int32_t>(title.size()));
 }
 
 Engine& fresh_engine(int32_t price) {
