@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "screens/result_queue.h"
+
 namespace kro {
 
 namespace {
@@ -50,12 +52,7 @@ void AttractSequence::press_start(int32_t player) {
     if (player == 1) start_latch_2 = true;
 }
 
-std::optional<int32_t> AttractSequence::take_result() {
-    if (results.empty()) return std::nullopt;
-    const int32_t code = results.front();
-    results.erase(results.begin());
-    return code;
-}
+std::optional<int32_t> AttractSequence::take_result() { return take_oldest(results); }
 
 void AttractSequence::reset() {
     state = attract_state_logo;

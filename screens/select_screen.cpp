@@ -1,5 +1,6 @@
 #include "screens/select_screen.h"
 
+#include "screens/result_queue.h"
 #include "screens/select_codes.h"
 
 namespace kro {
@@ -136,12 +137,7 @@ void SelectScreen::pad_up(int32_t code) {
     held[code] = false;
 }
 
-std::optional<int32_t> SelectScreen::pop_event() {
-    if (events.empty()) return std::nullopt;
-    const int32_t event = events.front();
-    events.erase(events.begin());
-    return event;
-}
+std::optional<int32_t> SelectScreen::pop_event() { return take_oldest(events); }
 
 void SelectScreen::tick() {
     const bool steps = tick_count % 4 == 0;

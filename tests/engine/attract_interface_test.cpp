@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/engine_interface.h"
+#include "tests/engine/shared_engine.h"
 
 namespace kro {
 namespace {
@@ -23,15 +22,8 @@ int32_t load(const std::string& logo, const std::string& title) {
 }
 
 Engine& fresh_engine(int32_t price) {
-    engine_create();
-    Engine& engine = *current_engine();
-    close_screens();
-    engine.assets = AssetLibrary{};
-    engine.coins = CoinState{};
+    Engine& engine = test::cleared_engine();
     engine.coins.coins_per_credit = price;
-    engine.machine_settings = MachineSettings{};
-    while (poll_sound_event() != no_sound_event) {
-    }
     return engine;
 }
 
@@ -40,12 +32,6 @@ Engine& fresh_engine(int32_t price) {
 void run_steps(double start, int32_t steps) {
     for (int32_t step = 1; step <= steps; ++step)
         engine_tick(start + (4.0 * step - 2.5) * 1000.0 / 240.0, -1.0, 640, 480);
-}
-
-std::vector<uint32_t> all_sounds() {
-    std::vector<uint32_t> sounds;
-    for (uint32_t s = poll_sound_event(); s != no_sound_event; s = poll_sound_event()) sounds.push_back(s);
-    return sounds;
 }
 
 TEST(AttractInterface, NotEngagedAnswers) {
@@ -109,7 +95,7 @@ TEST(AttractInterface, FreePlayGameFromTheTitle) {
     EXPECT_EQ(attract_players(), 3);
     EXPECT_EQ(attract_take_result(), attract_result_start + 1);
     EXPECT_EQ(attract_take_result(), 0);
-    EXPECT_EQ(all_sounds(), (std::vector<uint32_t>{8 | 1 << 8, 8 | 1 << 8}));
+    EXPECT_EQ(test::all_sound_events(), (std::vector<uint32_t>{8 | 1 << 8, 8 | 1 << 8}));
 
     // The host's reaction: a new game with the joined players, then the help screen.
     engine.play_state.stage = 4;
@@ -127,7 +113,7 @@ TEST(AttractInterface, FreePlayGameFromTheTitle) {
     EXPECT_FALSE(engine.attract->start_latch_1);
     run_steps(2000.0, 1);
     EXPECT_EQ(engine.help->state, help_fading);
-    EXPECT_EQ(all_sounds(), (std::vector<uint32_t>{8 | 1 << 8}));
+    EXPECT_EQ(test::all_sound_events(), (std::vector<uint32_t>{8 | 1 << 8}));
     run_steps(2000.0, 51);
     EXPECT_EQ(help_done(), 1);
 
@@ -173,7 +159,7 @@ TEST(AttractInterface, SoundsComeInTheEnginesOrder) {
     service_start();
     engine.service_menu->sounds.events.push_back({30, 0, true});
     insert_coin();
-    EXPECT_EQ(all_sounds(), (std::vector<uint32_t>{21, 8 | 1 << 8, 9 | 1 << 8, 30 | 1 << 16}));
+    EXPECT_EQ(test::all_sound_events(), (std::vector<uint32_t>{21, 8 | 1 << 8, 9 | 1 << 8, 30 | 1 << 16}));
     close_screens();
 }
 

@@ -6,38 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/engine_interface.h"
+#include "tests/engine/shared_engine.h"
 
 namespace kro {
 namespace {
 
-Engine& fresh_engine() {
-    engine_create();
-    Engine& engine = *current_engine();
-    close_screens();
-    while (poll_sound_event() != no_sound_event) {
-    }
-    engine.assets = AssetLibrary{};
-    engine.coins = CoinState{};
-    return engine;
-}
-
-std::vector<uint32_t> all_sounds() {
-    std::vector<uint32_t> sounds;
-    for (uint32_t s = poll_sound_event(); s != no_sound_event; s = poll_sound_event()) sounds.push_back(s);
-    return sounds;
-}
-
 TEST(ServiceInterface, WithoutAMenuTheEntryPointsAnswerNotEngaged) {
-    fresh_engine();
+    test::cleared_engine();
     service_input(1, 1);
     EXPECT_EQ(service_cd_request(), -1);
     EXPECT_EQ(service_end(), 0);
 }
 
 TEST(ServiceInterface, PrepareQueuesTheMenuTexturesAndStartTakesThem) {
-    Engine& engine = fresh_engine();
+    Engine& engine = test::cleared_engine();
     service_prepare();
     std::vector<std::string> requests;
     while (const char* request = next_asset_request()) requests.emplace_back(request);
@@ -53,7 +35,7 @@ TEST(ServiceInterface, PrepareQueuesTheMenuTexturesAndStartTakesThem) {
 }
 
 TEST(ServiceInterface, ButtonsSoundsAndMusicRequests) {
-    Engine& engine = fresh_engine();
+    Engine& engine = test::cleared_engine();
     service_start();
     insert_coin();                      // the engine's own sound comes first
     service_input(0, 1);                // TEST: stop sound, stop music, next row
@@ -68,7 +50,7 @@ TEST(ServiceInterface, ButtonsSoundsAndMusicRequests) {
     EXPECT_EQ(engine.service_menu->page, 0);
     EXPECT_EQ(service_cd_request(), 0);
     EXPECT_EQ(service_cd_request(), -1);
-    EXPECT_EQ(all_sounds(), (std::vector<uint32_t>{0, 255}));
+    EXPECT_EQ(test::all_sound_events(), (std::vector<uint32_t>{0, 255}));
 
     for (int i = 0; i < 4; ++i) service_input(0, 1);  // down to SOUND TEST
     service_input(1, 1);
@@ -77,12 +59,12 @@ TEST(ServiceInterface, ButtonsSoundsAndMusicRequests) {
     EXPECT_EQ(service_cd_request(), 1);
     service_input(0, 1);
     service_input(1, 1);  // EFFECT 1, looped on voice 0
-    EXPECT_EQ(all_sounds(), (std::vector<uint32_t>{255, 255, 255, 255, 255, 1 | 1 << 16}));
+    EXPECT_EQ(test::all_sound_events(), (std::vector<uint32_t>{255, 255, 255, 255, 255, 1 | 1 << 16}));
     close_screens();
 }
 
 TEST(ServiceInterface, PanelsReachTheMenuAndItIsDrawnFirst) {
-    Engine& engine = fresh_engine();
+    Engine& engine = test::cleared_engine();
     set_texture(engine.assets, "white", Texture{6, 2, 2});
     service_start();
     input_event(7, 1, 0.0);
@@ -97,7 +79,7 @@ TEST(ServiceInterface, PanelsReachTheMenuAndItIsDrawnFirst) {
 }
 
 TEST(ServiceInterface, EndTakesTheSavedSettingsNotTheWorkingOnes) {
-    Engine& engine = fresh_engine();
+    Engine& engine = test::cleared_engine();
     const int32_t values[] = {0, 1, 1, 1, 0, 3, 4, 2, 0, 0, 9, 9};
     set_machine_settings(values, 12);
     service_start();
