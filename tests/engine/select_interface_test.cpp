@@ -40,7 +40,7 @@ std::vector<uint32_t> all_sounds() {
     return sounds;
 }
 
-// A fresh game: no screens, free play, the default machine settings.
+// A fresh game: no screens, the default coins, flags and machine settings.
 Engine& fresh_engine(int32_t players, int32_t stage) {
     engine_create();
     Engine& engine = *current_engine();
@@ -48,7 +48,9 @@ Engine& fresh_engine(int32_t players, int32_t stage) {
     all_requests();
     all_sounds();
     engine.machine_settings = MachineSettings{};
-    engine.coins = CoinState{0, 0, false};
+    engine.coins = CoinState{};
+    engine.unlock_all = false;
+    engine.song_substitution = false;
     engine.play_state = PlayState{};
     engine.play_state.players = players;
     engine.play_state.stage = stage;
