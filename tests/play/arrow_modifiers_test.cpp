@@ -64,6 +64,20 @@ TEST(ArrowModifiers, CopyAndMirrorGivePlayerTwoPlayerOnesArrows) {
     EXPECT_EQ(one.rows[0].mask[1], 0);
 }
 
+TEST(ArrowModifiers, NoteRowsAreCountedBeforeTheModifiers) {
+    // Player 2 has one row of their own; the copy gives them arrows on all four.
+    Chart chart = make_chart(150.0f, 4, {{1, 0b1}, {2, 0b10}, {3, 0b100}});
+    chart.steps.push_back(ChartStep{4, 0.0, 0b1000, 0b1});
+    PlaySession session = start_session(std::move(chart), with_words(option_copy, 0x3));
+    EXPECT_EQ(session.note_rows, (std::array<int32_t, 2>{4, 1}));
+    for (const ChartRow& row : session.rows) EXPECT_EQ(row.mask[1], row.mask[0]);
+    // At the chart's end one Miss is already more than half of player 2's one note row.
+    session.players[1].miss = 1;
+    session.row = session.last_note_row + 5;
+    session.check_chart_end();
+    EXPECT_EQ(session.players[1].result, PlayResult::failed_at_end);
+}
+
 TEST(ArrowModifiers, TurnOnlyWhenItIsTheOneBitAmongHigherOptions) {
     struct Case {
         uint32_t word;
