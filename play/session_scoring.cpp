@@ -71,47 +71,26 @@ void PlaySession::apply_grade(int32_t p, Grade grade, uint16_t mask) {
     player.last_grade = grade;
     judgement[p] = JudgementDisplay{true, grade, 0, 0};
 
+    // Combo, miss streak, score, life and the grade's count; Perfect and Great light the hit panels.
+    const auto effect = [&player](bool hit, bool missed, int32_t score, float life, int32_t& count) {
+        player.combo = hit ? player.combo + 1 : 0;
+        player.miss_streak = missed ? player.miss_streak + 1 : 0;
+        player.score += score;
+        player.life += life;
+        count += 1;
+    };
     switch (grade) {
-    case Grade::perfect:
-    case Grade::great:
-        player.combo += 1;
-        player.miss_streak = 0;
-        if (grade == Grade::perfect) {
-            player.score += 1000;
-            player.life += t.perfect;
-            player.perfect += 1;
-        } else {
-            player.score += 500;
-            player.life += t.great;
-            player.great += 1;
-        }
+    case Grade::perfect: effect(true, false, 1000, t.perfect, player.perfect); break;
+    case Grade::great: effect(true, false, 500, t.great, player.great); break;
+    case Grade::good: effect(false, false, 100, t.good, player.good); break;
+    case Grade::bad: effect(false, true, -700, t.bad, player.bad); break;
+    case Grade::miss: effect(false, true, -1500, t.miss, player.miss); break;
+    case Grade::none: break;
+    }
+    if (grade == Grade::perfect || grade == Grade::great) {
         for (int32_t lane = 0; lane < lane_count; ++lane) {
             if (mask & (1u << lane)) lane_flash[p][lane] = LaneFlash{LaneFlashState::hit, 0};
         }
-        break;
-    case Grade::good:
-        player.combo = 0;
-        player.miss_streak = 0;
-        player.score += 100;
-        player.life += t.good;
-        player.good += 1;
-        break;
-    case Grade::bad:
-        player.combo = 0;
-        player.miss_streak += 1;
-        player.score -= 700;
-        player.life += t.bad;
-        player.bad += 1;
-        break;
-    case Grade::miss:
-        player.combo = 0;
-        player.miss_streak += 1;
-        player.score -= 1500;
-        player.life += t.miss;
-        player.miss += 1;
-        break;
-    case Grade::none:
-        break;
     }
     player.max_combo = std::max(player.max_combo, player.combo);
 
