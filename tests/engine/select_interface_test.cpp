@@ -183,8 +183,17 @@ TEST(SelectInterface, EvaluationLeadsTheDispatchButTheSelectStillHearsThePads) {
     EXPECT_EQ(first_engaged_screen(engine), ScreenSlot::evaluation);
     input_event(0, 1, 0.0);
     EXPECT_TRUE(engine.select->held[0]);
+    engine.evaluation.reset();
+
+    // A play session under the select screen gets no pad events; without the select screen it does.
+    engine.play_session.emplace();
+    input_event(3, 1, 0.0);
+    EXPECT_TRUE(engine.play_session->input_queue.empty());
+    select_stop();
+    input_event(3, 1, 0.0);
+    EXPECT_EQ(engine.play_session->input_queue.size(), 1u);
     close_screens();
-    EXPECT_FALSE(engine.select);
+    EXPECT_FALSE(engine.play_session);
 }
 
 TEST(SelectInterface, CountersRiseInTheMachineSettings) {
