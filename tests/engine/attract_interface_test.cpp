@@ -12,6 +12,8 @@
 namespace kro {
 namespace {
 
+class AttractInterface : public test::ClearedEngineTest {};
+
 std::string document(const char* source, const char* image) {
     return std::string("{\"source\":\"") + source + "\",\"layers\":[{\"index\":0,\"name\":\"" + image +
            "\",\"keys\":[{\"tick\":0,\"visible\":1,\"scale\":1,\"alpha\":1},{\"tick\":5000,\"visible\":1}]}]}";
@@ -34,7 +36,7 @@ void run_steps(double start, int32_t steps) {
         engine_tick(start + (4.0 * step - 2.5) * 1000.0 / 240.0, -1.0, 640, 480);
 }
 
-TEST(AttractInterface, NotEngagedAnswers) {
+TEST_F(AttractInterface, NotEngagedAnswers) {
     fresh_engine(5);
     EXPECT_EQ(attract_take_result(), 0);
     EXPECT_EQ(attract_demo_index(), 0);
@@ -44,7 +46,7 @@ TEST(AttractInterface, NotEngagedAnswers) {
     stop_game(0.0);
 }
 
-TEST(AttractInterface, LoadParsesBothDocumentsAndQueuesTheirAssets) {
+TEST_F(AttractInterface, LoadParsesBothDocumentsAndQueuesTheirAssets) {
     Engine& engine = fresh_engine(5);
     ASSERT_EQ(load(document("TELVORIN.BGA", "Logo.TGA"), document("START.BGA", "Title.TGA")), 1);
     std::vector<std::string> requests;
@@ -69,7 +71,7 @@ TEST(AttractInterface, LoadParsesBothDocumentsAndQueuesTheirAssets) {
     EXPECT_FALSE(engine.attract_title_document.has_value());
 }
 
-TEST(AttractInterface, LoadEndsASequenceThatDrawsFromTheOldDocuments) {
+TEST_F(AttractInterface, LoadEndsASequenceThatDrawsFromTheOldDocuments) {
     Engine& engine = fresh_engine(5);
     ASSERT_EQ(load(document("TELVORIN.BGA", "Logo.TGA"), document("START.BGA", "Title.TGA")), 1);
     attract_start(0.0);
@@ -78,7 +80,7 @@ TEST(AttractInterface, LoadEndsASequenceThatDrawsFromTheOldDocuments) {
     EXPECT_FALSE(engine.attract.has_value());
 }
 
-TEST(AttractInterface, FreePlayGameFromTheTitle) {
+TEST_F(AttractInterface, FreePlayGameFromTheTitle) {
     Engine& engine = fresh_engine(0);
     load(document("TELVORIN.BGA", "Logo.TGA"), document("START.BGA", "Title.TGA"));
     attract_start(1000.0);
@@ -125,7 +127,7 @@ TEST(AttractInterface, FreePlayGameFromTheTitle) {
     close_screens();
 }
 
-TEST(AttractInterface, DemoAndStopPlay) {
+TEST_F(AttractInterface, DemoAndStopPlay) {
     Engine& engine = fresh_engine(5);
     MachineSettings settings;
     settings.values[setting_demo_sound] = 1;
@@ -150,7 +152,7 @@ TEST(AttractInterface, DemoAndStopPlay) {
     EXPECT_FALSE(engine.attract.has_value());
 }
 
-TEST(AttractInterface, SoundsComeInTheEnginesOrder) {
+TEST_F(AttractInterface, SoundsComeInTheEnginesOrder) {
     Engine& engine = fresh_engine(1);
     attract_start(0.0);
     help_start(0.0);

@@ -11,14 +11,16 @@
 namespace kro {
 namespace {
 
-TEST(ServiceInterface, WithoutAMenuTheEntryPointsAnswerNotEngaged) {
+class ServiceInterface : public test::ClearedEngineTest {};
+
+TEST_F(ServiceInterface, WithoutAMenuTheEntryPointsAnswerNotEngaged) {
     test::cleared_engine();
     service_input(1, 1);
     EXPECT_EQ(service_cd_request(), -1);
     EXPECT_EQ(service_end(), 0);
 }
 
-TEST(ServiceInterface, PrepareQueuesTheMenuTexturesAndStartTakesThem) {
+TEST_F(ServiceInterface, PrepareQueuesTheMenuTexturesAndStartTakesThem) {
     Engine& engine = test::cleared_engine();
     service_prepare();
     std::vector<std::string> requests;
@@ -34,7 +36,7 @@ TEST(ServiceInterface, PrepareQueuesTheMenuTexturesAndStartTakesThem) {
     EXPECT_FALSE(engine.service_menu.has_value());
 }
 
-TEST(ServiceInterface, ButtonsSoundsAndMusicRequests) {
+TEST_F(ServiceInterface, ButtonsSoundsAndMusicRequests) {
     Engine& engine = test::cleared_engine();
     service_start();
     insert_coin();                      // the engine's own sound comes first
@@ -63,7 +65,7 @@ TEST(ServiceInterface, ButtonsSoundsAndMusicRequests) {
     close_screens();
 }
 
-TEST(ServiceInterface, PanelsReachTheMenuAndItIsDrawnFirst) {
+TEST_F(ServiceInterface, PanelsReachTheMenuAndItIsDrawnFirst) {
     Engine& engine = test::cleared_engine();
     set_texture(engine.assets, "white", Texture{6, 2, 2});
     service_start();
@@ -78,7 +80,7 @@ TEST(ServiceInterface, PanelsReachTheMenuAndItIsDrawnFirst) {
     close_screens();
 }
 
-TEST(ServiceInterface, EndTakesTheSavedSettingsNotTheWorkingOnes) {
+TEST_F(ServiceInterface, EndTakesTheSavedSettingsNotTheWorkingOnes) {
     Engine& engine = test::cleared_engine();
     const int32_t values[] = {0, 1, 1, 1, 0, 3, 4, 2, 0, 0, 9, 9};
     set_machine_settings(values, 12);

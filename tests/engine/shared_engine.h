@@ -2,6 +2,8 @@
 // The process's one engine for interface tests, with no screen engaged and no sound, asset or
 // coin left from an earlier test.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -28,5 +30,12 @@ inline std::vector<uint32_t> all_sound_events() {
     for (uint32_t s = poll_sound_event(); s != no_sound_event; s = poll_sound_event()) sounds.push_back(s);
     return sounds;
 }
+
+// A suite whose tests leave the shared engine cleared again, for the tests that follow in the
+// same process.
+class ClearedEngineTest : public ::testing::Test {
+protected:
+    void TearDown() override { cleared_engine(); }
+};
 
 }  // namespace kro::test
