@@ -9,6 +9,10 @@ namespace kro::desktop {
 
 std::optional<std::string> read_file(const std::filesystem::path& path) { return platform::read_whole_file(path); }
 
+std::optional<std::string> read_file_prefix(const std::filesystem::path& path, size_t limit) {
+    return platform::read_regular_file_prefix(path, limit);
+}
+
 std::optional<JsonValue> read_json_file(const std::filesystem::path& path) {
     auto text = read_file(path);
     if (!text) return std::nullopt;

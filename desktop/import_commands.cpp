@@ -13,6 +13,8 @@
 namespace kro::desktop {
 namespace {
 
+constexpr size_t rom_address_limit = size_t{1} << 24;
+
 void empty_folder(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);  // what cannot be removed is simply overwritten
@@ -55,7 +57,8 @@ std::string import_sounds_into(const std::filesystem::path& rom, const std::file
                                const std::filesystem::path& sfx, const ProgressFn& progress) {
     auto table = read_file(library / "kro.bin");
     if (!table) return "wrong-sound-rom";
-    auto rom_bytes = read_file(rom);
+    // Sound addresses are 24-bit: no byte past the first 16 MiB is ever read, so no more is loaded.
+    auto rom_bytes = read_file_prefix(rom, rom_address_limit);
     if (!rom_bytes) return "wrong-sound-rom";
     auto sounds = extract::decode_sound_rom(as_bytes(*table), as_bytes(*rom_bytes));
     if (sounds.empty()) return "wrong-sound-rom";

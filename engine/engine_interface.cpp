@@ -118,10 +118,8 @@ int32_t machine_setting(int32_t index) {
     return machine_setting_value(the_engine->machine_settings, index);
 }
 
-int32_t machine_setting_count() {
-    if (the_engine == nullptr) return 0;
-    return machine_setting_total;
-}
+// The count is fixed, so it is known before any engine exists.
+int32_t machine_setting_count() { return machine_setting_total; }
 
 void set_wide(int32_t flag) {
     if (the_engine == nullptr) return;

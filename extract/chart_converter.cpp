@@ -17,15 +17,6 @@ constexpr size_t row_chars = 13;
 constexpr double max_bpm = 10000.0;
 constexpr uint32_t max_int32 = static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
 
-// The row's panel and extra characters are copied into the document without escaping, so a
-// byte that JSON cannot carry there makes the chart damaged.
-bool row_chars_are_plain(const uint8_t* row) {
-    for (size_t i = 0; i < row_chars; ++i) {
-        if (row[i] < 0x20 || row[i] == '"' || row[i] == '\\') return false;
-    }
-    return true;
-}
-
 bool row_is_empty(const uint8_t* row) {
     for (size_t i = 0; i < row_chars; ++i) {
         if (row[i] != '0') return false;
@@ -33,10 +24,10 @@ bool row_is_empty(const uint8_t* row) {
     return true;
 }
 
-void append_quoted_raw(std::string& text, const uint8_t* chars, size_t count) {
-    text += '"';
-    text.append(reinterpret_cast<const char*>(chars), count);
-    text += '"';
+// A row's characters: a disc may fill unused ones with NUL or other odd bytes, which are escaped
+// so that the document stays valid JSON and reads back as the same bytes.
+void append_row_chars(std::string& text, const uint8_t* chars, size_t count) {
+    append_json_bytes(text, std::string_view(reinterpret_cast<const char*>(chars), count));
 }
 
 }  // namespace
@@ -82,7 +73,6 @@ std::string chart_to_json(std::span<const uint8_t> bytes, std::string_view sourc
         const uint8_t* row = data + rows_offset + r * row_size;
         if (row[row_chars] != 0) return {};
         if (row_is_empty(row)) continue;
-        if (!row_chars_are_plain(row)) return {};
         if (!first_step) text += ',';
         first_step = false;
         text += "{\"row\":";
@@ -90,11 +80,11 @@ std::string chart_to_json(std::span<const uint8_t> bytes, std::string_view sourc
         text += ",\"time_s\":";
         append_number(text, static_cast<double>(r) * row_seconds + first_row_time_s, 6);
         text += ",\"pad_left\":";
-        append_quoted_raw(text, row, 5);
+        append_row_chars(text, row, 5);
         text += ",\"pad_right\":";
-        append_quoted_raw(text, row + 5, 5);
+        append_row_chars(text, row + 5, 5);
         text += ",\"extra\":";
-        append_quoted_raw(text, row + 10, 3);
+        append_row_chars(text, row + 10, 3);
         text += '}';
     }
     text += "]}";

@@ -69,6 +69,9 @@ public:
     std::optional<std::vector<uint8_t>> read_disc_file(std::string_view path);
     // A directory's entries in disc order; empty when missing, not a directory or unreadable.
     std::vector<DirEntry> list_disc_dir(std::string_view path);
+    // The same, telling a missing folder from a damaged one: empty when the path is missing or not
+    // a directory, none when the directory (or one on the way to it) cannot be read.
+    std::optional<std::vector<DirEntry>> read_disc_dir(std::string_view path);
     std::vector<DirEntry> list_extent(const DirEntry& dir);
 
     // One directory record with `available` bytes behind its start; none when the record does
@@ -84,6 +87,10 @@ public:
     DirEntry root;
 
 private:
+    // Path lookup that sets `unreadable` when it stopped at a directory that cannot be read.
+    std::optional<DirEntry> walk_path(std::string_view path, bool& unreadable);
+    // A directory's entries; none when its extent cannot be read.
+    std::optional<std::vector<DirEntry>> read_dir_extent(const DirEntry& dir);
     bool read_track_list(std::string& error);
     bool find_volume_descriptor(size_t data_track, std::string& error);
     // The `size` bytes of the sectors from `extent` on; empty for size 0, none when a sector lies

@@ -149,7 +149,11 @@ bool Extractor::prepare() {
         plan_archive(archive, *entries, lower_stem(listed.name));
     }
 
-    for (const DirEntry& listed : disc_.list_disc_dir("Kro/DATAS/TITLE")) {
+    // A missing folder plans nothing; one that cannot be read fails, or the import would end
+    // "OK" without what it holds.
+    const auto titles = disc_.read_disc_dir("Kro/DATAS/TITLE");
+    if (!titles) return fail("read-failed");
+    for (const DirEntry& listed : *titles) {
         if (!ends_with_nocase(listed.name, ".ptx")) continue;
         add_job(image_weight, [this, name = listed.name](OutputFile& out) {
             auto bytes = disc_.read_disc_file("Kro/DATAS/TITLE/" + name);
@@ -168,7 +172,9 @@ bool Extractor::prepare() {
         return true;
     });
 
-    for (const DirEntry& listed : disc_.list_disc_dir("Kro/DATAS/STEP")) {
+    const auto charts = disc_.read_disc_dir("Kro/DATAS/STEP");
+    if (!charts) return fail("read-failed");
+    for (const DirEntry& listed : *charts) {
         if (!ends_with_nocase(listed.name, ".stf")) continue;
         add_job(chart_weight, [this, name = listed.name](OutputFile& out) {
             auto bytes = disc_.read_disc_file("Kro/DATAS/STEP/" + name);
@@ -184,7 +190,9 @@ bool Extractor::prepare() {
     add_copy("Kro/DATAS/MODEL/RAGE.3DM", "dancer/rage.3dm", copy_weight);
     add_copy("Kro/DATAS/MODEL/NONSTOP.CAM", "dancer/nonstop.cam", copy_weight);
     add_copy("Kro/DATAS/MOTION/RAGE.CON", "dancer/rage.con", copy_weight);
-    for (const DirEntry& listed : disc_.list_disc_dir("Kro/DATAS/MOTION")) {
+    const auto motions = disc_.read_disc_dir("Kro/DATAS/MOTION");
+    if (!motions) return fail("read-failed");
+    for (const DirEntry& listed : *motions) {
         if (ends_with_nocase(listed.name, ".mcf") || ends_with_nocase(listed.name, ".ski")) {
             add_copy("Kro/DATAS/MOTION/" + listed.name, "dancer/" + ascii_lower(listed.name), motion_weight);
         }

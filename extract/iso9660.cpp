@@ -60,10 +60,12 @@ std::optional<std::vector<uint8_t>> CdImage::read_extent(uint32_t extent, uint32
     return bytes;
 }
 
-std::vector<DirEntry> CdImage::list_extent(const DirEntry& dir) {
+std::vector<DirEntry> CdImage::list_extent(const DirEntry& dir) { return read_dir_extent(dir).value_or(std::vector<DirEntry>()); }
+
+std::optional<std::vector<DirEntry>> CdImage::read_dir_extent(const DirEntry& dir) {
     std::vector<DirEntry> entries;
     const std::optional<std::vector<uint8_t>> read = read_extent(dir.extent, dir.size);
-    if (!read) return entries;
+    if (!read) return std::nullopt;
     const std::vector<uint8_t>& bytes = *read;
     const size_t size = bytes.size();
 
@@ -88,6 +90,12 @@ std::vector<DirEntry> CdImage::list_extent(const DirEntry& dir) {
 }
 
 std::optional<DirEntry> CdImage::find_path(std::string_view path) {
+    bool unreadable = false;
+    return walk_path(path, unreadable);
+}
+
+std::optional<DirEntry> CdImage::walk_path(std::string_view path, bool& unreadable) {
+    unreadable = false;
     DirEntry current = root;
     size_t begin = 0;
     while (begin <= path.size()) {
@@ -97,8 +105,13 @@ std::optional<DirEntry> CdImage::find_path(std::string_view path) {
         begin = end + 1;
         if (part.empty()) continue;
         if (!current.dir) return std::nullopt;  // a file's bytes are no directory records
+        const std::optional<std::vector<DirEntry>> entries = read_dir_extent(current);
+        if (!entries) {
+            unreadable = true;
+            return std::nullopt;
+        }
         bool found = false;
-        for (const DirEntry& entry : list_extent(current)) {
+        for (const DirEntry& entry : *entries) {
             if (iso_names_equal(entry.name, part)) {
                 current = entry;
                 found = true;
@@ -117,9 +130,15 @@ std::optional<std::vector<uint8_t>> CdImage::read_disc_file(std::string_view pat
 }
 
 std::vector<DirEntry> CdImage::list_disc_dir(std::string_view path) {
-    const std::optional<DirEntry> entry = find_path(path);
-    if (!entry || !entry->dir) return {};
-    return list_extent(*entry);
+    return read_disc_dir(path).value_or(std::vector<DirEntry>());
+}
+
+std::optional<std::vector<DirEntry>> CdImage::read_disc_dir(std::string_view path) {
+    bool unreadable = false;
+    const std::optional<DirEntry> entry = walk_path(path, unreadable);
+    if (unreadable) return std::nullopt;
+    if (!entry || !entry->dir) return std::vector<DirEntry>();
+    return read_dir_extent(*entry);
 }
 
 }  // namespace kro::extract

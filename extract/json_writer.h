@@ -15,7 +15,12 @@ void append_number(std::string& text, double value, int decimals);
 void append_integer(std::string& text, int64_t value);
 
 // The bytes between double quotes: bytes below 0x20 are dropped, '"' and '\' get a backslash
-// before them, every other byte (0x80 and above included) is copied.
+// before them, well-formed UTF-8 is copied, and each byte that is not part of a well-formed UTF-8
+// sequence becomes U+FFFD, so the result is always valid JSON.
 void append_json_string(std::string& text, std::string_view bytes);
+
+// The bytes between double quotes so that a JSON reader gives back exactly these bytes: '"' and
+// '\' get a backslash before them, bytes below 0x20 are written as \u00XX, all others are copied.
+void append_json_bytes(std::string& text, std::string_view bytes);
 
 }  // namespace kro::extract

@@ -83,10 +83,53 @@ TEST(Files, WriteReplacesWithoutDisturbingAReader) {
     EXPECT_EQ(read_file(path), std::string("second"));
 }
 
+TEST(Files, WriteThroughASymbolicLinkKeepsTheLink) {
+    kro::test::TempFolder folder;
+    fs::create_directories(folder.path() / "real");
+    const fs::path target = folder.path() / "real" / "settings.json";
+    ASSERT_TRUE(write_file(target, std::string("old")));
+    fs::create_symlink("real/settings.json", folder.path() / "relative");
+    fs::create_symlink(folder.path() / "relative", folder.path() / "chained");
+    fs::create_symlink(folder.path() / "real" / "new.json", folder.path() / "dangling");
+
+    ASSERT_TRUE(write_file(folder.path() / "chained", std::string("new")));
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "chained"));
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "relative"));
+    EXPECT_EQ(read_file(target), std::string("new"));
+
+    ASSERT_TRUE(write_file(folder.path() / "dangling", std::string("made")));
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "dangling"));
+    EXPECT_EQ(read_file(folder.path() / "real" / "new.json"), std::string("made"));
+
+    // A loop of links has no file at its end: the write fails and the links stay.
+    fs::create_symlink(folder.path() / "loop_b", folder.path() / "loop_a");
+    fs::create_symlink(folder.path() / "loop_a", folder.path() / "loop_b");
+    EXPECT_FALSE(write_file(folder.path() / "loop_a", std::string("x")));
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "loop_a"));
+    // No temporary file is left beside any of them.
+    for (const auto& e : fs::recursive_directory_iterator(folder.path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+TEST(Files, PrefixReadTakesOnlyRegularFilesAndStopsAtTheLimit) {
+    kro::test::TempFolder folder;
+    ASSERT_TRUE(write_file(folder.path() / "rom", std::string("0123456789")));
+    EXPECT_EQ(kro::desktop::read_file_prefix(folder.path() / "rom", 4), std::string("0123"));
+    EXPECT_EQ(kro::desktop::read_file_prefix(folder.path() / "rom", 100), std::string("0123456789"));
+    EXPECT_FALSE(kro::desktop::read_file_prefix(folder.path() / "missing", 4));
+    EXPECT_FALSE(kro::desktop::read_file_prefix(folder.path(), 4));
+    EXPECT_FALSE(kro::desktop::read_file_prefix("/dev/zero", 4));
+    // A FIFO without a writer: refused at once rather than waited on.
+    ASSERT_EQ(mkfifo((folder.path() / "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(kro::desktop::read_file_prefix(folder.path() / "fifo", 4));
+}
+
 TEST(Files, JsonQuote) {
     EXPECT_EQ(kro::desktop::json_quote(std::string("a\"b\\c\td")), "\"a\\\"b\\\\cd\"");
     EXPECT_EQ(kro::desktop::json_quote(std::string("\x01\x1F \x7F\xC3\xA9/", 7)), "\" \x7F\xC3\xA9/\"");
     EXPECT_EQ(kro::desktop::json_quote(""), "\"\"");
+    // A name that is not UTF-8 still makes valid JSON: each stray byte becomes U+FFFD.
+    EXPECT_EQ(kro::desktop::json_quote("disc\xFF\xFE.chd"), "\"disc\xEF\xBF\xBD\xEF\xBF\xBD.chd\"");
 }
 
 struct FakeEnv {

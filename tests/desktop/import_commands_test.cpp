@@ -1,5 +1,6 @@
 // The two import commands as the user runs them: the real program, its streams and exit codes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -140,7 +141,26 @@ TEST(ImportSounds, RefusedRomLeavesTheSoundsAlone) {
     kro::test::write_file(library / "kro.bin", kro::test::sound_table({{255, 0, 11}}));
     EXPECT_EQ(kro::desktop::import_sounds_into(folder.path() / "rom", library, sfx, {}), "wrong-sound-rom");
     EXPECT_EQ(kro::desktop::import_sounds_into(folder.path() / "none", library, sfx, {}), "wrong-sound-rom");
+    // What is no regular file is refused at once: an endless device, a FIFO nobody writes to.
+    kro::test::write_file(library / "kro.bin", kro::test::sound_table({{255, 0, 3}}));
+    EXPECT_EQ(kro::desktop::import_sounds_into("/dev/zero", library, sfx, {}), "wrong-sound-rom");
+    ASSERT_EQ(mkfifo((folder.path() / "fifo").c_str(), 0600), 0);
+    EXPECT_EQ(kro::desktop::import_sounds_into(folder.path() / "fifo", library, sfx, {}), "wrong-sound-rom");
     EXPECT_EQ(kro::desktop::read_file(sfx / "0.wav"), std::string("kept"));
+}
+
+TEST(ImportSounds, OnlyTheAddressableStartOfALargeRomCounts) {
+    // Addresses are 24-bit: a ROM file larger than 16 MiB decodes as its first 16 MiB.
+    kro::test::TempFolder folder;
+    fs::path library = folder.path() / "library", sfx = folder.path() / "sfx";
+    const uint32_t last = (1u << 24) - 1;
+    kro::test::write_file(library / "kro.bin", kro::test::sound_table({{127, last - 3, last}}));
+    kro::test::Bytes rom((size_t{1} << 24) + 4096, 0);
+    kro::test::write_file(folder.path() / "rom", rom);
+    ASSERT_EQ(kro::desktop::import_sounds_into(folder.path() / "rom", library, sfx, {}), "");
+    rom.resize(size_t{1} << 24);
+    EXPECT_EQ(kro::test::read_file(sfx / "0.wav"),
+              kro::extract::decode_sound_rom(kro::test::sound_table({{127, last - 3, last}}), rom)[0]);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The disc import end to end: a synthetic game disc made by real tools, imported into a library.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <set>
 
@@ -148,11 +149,18 @@ TEST_F(ImportDiscTools, CompleteDiscBecomesTheWholeLibrary) {
 
 TEST_F(ImportDiscTools, SourceNameIsQuotedAndProgressIsOptional) {
     kro::test::TempFolder out;
-    fs::path odd = out.path() / "D\xC3\xADsc \"one\"\\\x01.chd";
+    // Bytes that are not UTF-8 (0xFF 0xFE) become U+FFFD, so the marker stays valid JSON.
+    fs::path odd = out.path() / "D\xC3\xADsc \"one\"\\\x01\xFF\xFE.chd";
     fs::copy_file(chd_, odd);
     ASSERT_EQ(kro::desktop::extract_disc_into(odd, out.path() / "library", {}), "");
     EXPECT_EQ(kro::desktop::read_file(out.path() / "library" / "library.json"),
-              std::string("{\"version\":2,\"source\":\"D\xC3\xADsc \\\"one\\\"\\\\.chd\",\"files\":25}\n"));
+              std::string("{\"version\":2,\"source\":\"D\xC3\xADsc \\\"one\\\"\\\\\xEF\xBF\xBD\xEF\xBF\xBD.chd\",\"files\":25}\n"));
+    std::string log;
+    EXPECT_EQ(kro::test::run_shell("python3 -c 'import json,sys; json.loads(open(sys.argv[1], \"rb\").read().decode(\"utf-8\"))' '" +
+                                       (out.path() / "library" / "library.json").string() + "'",
+                                   log),
+              0)
+        << log;
 }
 
 // One disc per way the import can fail, each from the complete disc with one thing changed.
@@ -273,6 +281,10 @@ TEST_F(ImportDiscTools, NotADiscLeavesTheLibraryAlone) {
     EXPECT_EQ(kro::desktop::extract_disc_into(out.path() / "notes.txt", library, {}), "not-chd");
     EXPECT_EQ(kro::desktop::extract_disc_into(out.path() / "missing.chd", library, {}), "not-chd");
     EXPECT_EQ(kro::desktop::extract_disc_into(out.path(), library, {}), "not-chd");  // a folder
+    // Neither a FIFO without a writer nor an endless device is waited on or read.
+    ASSERT_EQ(mkfifo((out.path() / "fifo.chd").c_str(), 0600), 0);
+    EXPECT_EQ(kro::desktop::extract_disc_into(out.path() / "fifo.chd", library, {}), "not-chd");
+    EXPECT_EQ(kro::desktop::extract_disc_into("/dev/zero", library, {}), "not-chd");
     EXPECT_EQ(kro::desktop::read_file(library / "library.json"), std::string("{\"version\":2}\n"));
 }
 

@@ -35,7 +35,7 @@ std::vector<std::string> all_requests() {
 void check_answers_without_engine() {
     if (current_engine() != nullptr) std::exit(3);
     bool ok = frame_due(1e9) == 0 && poll_sound_event() == 0xFFFFFFFFu && next_asset_request() == nullptr &&
-              machine_setting(0) == 0 && machine_setting_count() == 0;
+              machine_setting(0) == 0 && machine_setting_count() == 12;
     engine_tick(0.0, -1.0, 640, 480);
     input_event(2, 1, 0.0);
     insert_coin();

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 
+#include "json/json_value.h"
 #include "play/document_fixtures.h"
 
 namespace kro::extract {
@@ -81,15 +83,26 @@ TEST(ChartConverter, RowBytes) {
     const Case cases[] = {
         {"last extra character", "0000000000001", true},
         {"other printable bytes", "02x0A00000/~0", true},
-        {"a double quote", "0000\"00000000", false},
-        {"a backslash", "00000000\\0000", false},
-        {"a control byte", std::string("0000000000\x1f" "00", 13), false},
-        {"a NUL character", std::string("1000000000\0" "00", 13), false},
+        {"a double quote", "0000\"00000000", true},
+        {"a backslash", "00000000\\0000", true},
+        {"a control byte", std::string("0000000000\x1f" "00", 13), true},
+        {"a NUL character", std::string("1000000000\0" "00", 13), true},
+        {"NUL in every character", std::string(13, '\0'), true},
     };
     for (const Case& c : cases) {
         StfFile stf(120.0f, 4, 1, 0);
         stf.set_row(5, c.chars);
-        EXPECT_EQ(chart_to_json(stf.bytes, "x").empty(), !c.ok) << c.what;
+        const std::string text = chart_to_json(stf.bytes, "x");
+        EXPECT_EQ(text.empty(), !c.ok) << c.what;
+        if (text.empty()) continue;
+        // Whatever the bytes, the document is JSON and gives them back unchanged.
+        const std::optional<JsonValue> doc = parse_json(text);
+        ASSERT_TRUE(doc) << c.what;
+        const JsonValue& step = json_member(*doc, "steps")->items.at(0);
+        EXPECT_EQ(json_member(step, "pad_left")->text + json_member(step, "pad_right")->text +
+                      json_member(step, "extra")->text,
+                  c.chars)
+            << c.what;
     }
     // The fourteenth byte must be 0 in every row, even an empty one after good rows.
     StfFile stf(120.0f, 4, 1, 0);

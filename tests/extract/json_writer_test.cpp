@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "json/json_value.h"
+
 namespace kro::extract {
 namespace {
 
@@ -91,13 +93,35 @@ TEST(AppendJsonString, EscapesTable) {
         {"a\\b", "\"a\\\\b\""},
         {"a\x1f" "b\n\t", "\"ab\""},
         {std::string("a\0b", 3), "\"ab\""},
-        {"\x7f \xc3\xa9\xff", "\"\x7f \xc3\xa9\xff\""},  // DEL and high bytes are copied
+        {"\x7f \xc3\xa9", "\"\x7f \xc3\xa9\""},  // DEL and well-formed UTF-8 are copied
+        {"\xf0\x9f\x98\x80\xef\xbf\xbf", "\"\xf0\x9f\x98\x80\xef\xbf\xbf\""},
+        // Every byte outside a well-formed sequence becomes U+FFFD.
+        {"a\xff\xfe.chd", "\"a\xef\xbf\xbd\xef\xbf\xbd.chd\""},
+        {"\xc0\xaf", "\"\xef\xbf\xbd\xef\xbf\xbd\""},                 // overlong '/'
+        {"\xed\xa0\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},  // a surrogate
+        {"\xf4\x90\x80\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},  // beyond U+10FFFF
+        {"\xe2\x82\"", "\"\xef\xbf\xbd\xef\xbf\xbd\\\"\""},        // cut short by a quote
+        {"\xc3", "\"\xef\xbf\xbd\""},                                 // cut short by the end
     };
     for (const Case& c : cases) {
         std::string text = "[";
         append_json_string(text, c.bytes);
         EXPECT_EQ(text, "[" + c.expected);
     }
+}
+
+// Control bytes, quotes and backslashes escaped so that the JSON reader gives back the very bytes.
+TEST(AppendJsonBytes, ReadsBackToTheSameBytes) {
+    std::string all(256, '\0');
+    for (int i = 0; i < 256; ++i) all[size_t(i)] = char(i);
+    std::string text;
+    append_json_bytes(text, all);
+    auto value = parse_json(text);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->text, all);
+    text.clear();
+    append_json_bytes(text, std::string("\0\x1f\"\\1", 5));
+    EXPECT_EQ(text, "\"\\u0000\\u001f\\\"\\\\1\"");
 }
 
 TEST(AppendInteger, WritesPlainDecimals) {
