@@ -44,10 +44,11 @@ chd_error open_image(chd_file& file) {
     if (error != CHDERR_NONE) return error;
     const chd_header& h = file.header;
 
+    // Codecs and their hunk-sized buffers are made when a hunk first needs them, so that opening
+    // an image the caller then refuses (not a CD, a crafted size) allocates nothing of the sort.
     for (int slot = 0; slot < 4; ++slot) {
         if (h.compression[slot] == 0) continue;
-        CodecMake outcome = CodecMake::made;
-        file.codecs[slot] = make_hunk_codec(h.compression[slot], h.hunkbytes, outcome);
+        const CodecMake outcome = hunk_codec_fits(h.compression[slot], h.hunkbytes);
         if (outcome == CodecMake::unknown) return CHDERR_UNSUPPORTED_FORMAT;
         if (outcome == CodecMake::unusable) return CHDERR_CODEC_ERROR;
     }
@@ -72,9 +73,16 @@ chd_error open_image(chd_file& file) {
         error = decode_uncompressed_map(map_bytes.data(), map_bytes.size(), h, file.map);
     }
     if (error != CHDERR_NONE) return error;
-    error = check_hunk_map(file.map, h, file.file_size);
-    if (error != CHDERR_NONE) return error;
-    file.compressed.resize(h.hunkbytes);
+    return check_hunk_map(file.map, h, file.file_size);
+}
+
+// The slot's codec and the buffer for stored blocks, made on first use.
+chd_error ready_codec(chd_file& file, uint8_t slot) {
+    if (file.codecs[slot]) return CHDERR_NONE;
+    CodecMake outcome = CodecMake::made;
+    file.codecs[slot] = make_hunk_codec(file.header.compression[slot], file.header.hunkbytes, outcome);
+    if (!file.codecs[slot]) return CHDERR_CODEC_ERROR;
+    if (file.compressed.size() < file.header.hunkbytes) file.compressed.resize(file.header.hunkbytes);
     return CHDERR_NONE;
 }
 
@@ -95,10 +103,15 @@ chd_error chd_open_core_file_callbacks(const core_file_callbacks* callbacks, con
     file->file_size = callbacks->fsize(file->user);
 
     chd_error error = CHDERR_NONE;
-    if (file->file_size == 0 || file->file_size == UINT64_MAX || file->file_size > uint64_t(INT64_MAX))
+    if (file->file_size == 0 || file->file_size == UINT64_MAX || file->file_size > uint64_t(INT64_MAX)) {
         error = CHDERR_INVALID_FILE;
-    else
-        error = open_image(*file);
+    } else {
+        try {
+            error = open_image(*file);
+        } catch (const std::bad_alloc&) {
+            error = CHDERR_OUT_OF_MEMORY;  // the map of a large image
+        }
+    }
     if (error != CHDERR_NONE) {
         chd_close(file.release());  // closes the file, as a failed open always does
         return error;
@@ -149,11 +162,22 @@ chd_error chd_read(chd_file* chd, uint32_t hunknum, void* buffer) {
         case hunk_stored:
             if (!chd->read_at(entry->offset, out, hunk_bytes)) return CHDERR_READ_ERROR;
             break;
-        default:  // a codec slot; the map check made sure it is in use
-            if (!chd->read_at(entry->offset, chd->compressed.data(), entry->length)) return CHDERR_READ_ERROR;
-            if (!chd->codecs[entry->type]->decode(chd->compressed.data(), entry->length, out, hunk_bytes))
-                return CHDERR_DECOMPRESSION_ERROR;
+        default: {  // a codec slot; the map check made sure it is in use
+            chd_error error = CHDERR_NONE;
+            try {
+                error = ready_codec(*chd, entry->type);
+                if (error == CHDERR_NONE && !chd->read_at(entry->offset, chd->compressed.data(), entry->length))
+                    error = CHDERR_READ_ERROR;
+                if (error == CHDERR_NONE &&
+                    !chd->codecs[entry->type]->decode(chd->compressed.data(), entry->length, out, hunk_bytes))
+                    error = CHDERR_DECOMPRESSION_ERROR;
+            } catch (const std::bad_alloc&) {
+                chd->codecs[entry->type].reset();  // made again, whole, on the next try
+                error = CHDERR_OUT_OF_MEMORY;
+            }
+            if (error != CHDERR_NONE) return error;
             break;
+        }
     }
     if (entry->has_crc && crc16_ccitt(out, hunk_bytes) != entry->crc) return CHDERR_DECOMPRESSION_ERROR;
     return CHDERR_NONE;

@@ -171,8 +171,24 @@ std::unique_ptr<HunkCodec> checked(std::unique_ptr<Codec> codec, CodecMake& outc
 
 }  // namespace
 
+CodecMake hunk_codec_fits(uint32_t fourcc, uint32_t hunk_bytes) {
+    switch (fourcc) {
+        case fourcc_zlib:
+        case fourcc_lzma:
+        case fourcc_zstd:
+        case fourcc_huff:
+        case fourcc_flac: return CodecMake::made;
+        case fourcc_cdzl:
+        case fourcc_cdlz:
+        case fourcc_cdzs:
+        case fourcc_cdfl: return hunk_bytes % cd_frame_bytes == 0 ? CodecMake::made : CodecMake::unusable;
+        default: return CodecMake::unknown;
+    }
+}
+
 std::unique_ptr<HunkCodec> make_hunk_codec(uint32_t fourcc, uint32_t hunk_bytes, CodecMake& outcome) {
-    outcome = CodecMake::made;
+    outcome = hunk_codec_fits(fourcc, hunk_bytes);
+    if (outcome != CodecMake::made) return nullptr;
     switch (fourcc) {
         case fourcc_zlib: return checked(std::make_unique<BlockCodec<DeflateDecoder>>(), outcome);
         case fourcc_lzma: return checked(std::make_unique<BlockCodec<LzmaDecoder>>(size_t(hunk_bytes)), outcome);
@@ -183,10 +199,6 @@ std::unique_ptr<HunkCodec> make_hunk_codec(uint32_t fourcc, uint32_t hunk_bytes,
         case fourcc_cdlz:
         case fourcc_cdzs:
         case fourcc_cdfl:
-            if (hunk_bytes % cd_frame_bytes != 0) {
-                outcome = CodecMake::unusable;
-                return nullptr;
-            }
             if (fourcc == fourcc_cdfl) return checked(std::make_unique<CdFlacCodec>(hunk_bytes), outcome);
             return checked(std::make_unique<CdCodec>(fourcc == fourcc_cdzl   ? BaseKind::deflate
                                                      : fourcc == fourcc_cdlz ? BaseKind::lzma

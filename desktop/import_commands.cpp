@@ -1,6 +1,7 @@
 #include "desktop/import_commands.h"
 
 #include <memory>
+#include <new>
 #include <span>
 #include <system_error>
 
@@ -24,10 +25,9 @@ std::span<const uint8_t> as_bytes(const std::string& text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-}  // namespace
-
-std::string extract_disc_into(const std::filesystem::path& image, const std::filesystem::path& library,
-                              const ProgressFn& progress) {
+// The disc import without the guard against running out of memory.
+std::string extract_disc_unguarded(const std::filesystem::path& image, const std::filesystem::path& library,
+                                   const ProgressFn& progress) {
     extract::Extractor extractor;
     if (!extractor.open(std::make_unique<DiscFile>(image))) return extractor.error();
 
@@ -53,14 +53,34 @@ std::string extract_disc_into(const std::filesystem::path& image, const std::fil
     return write_file(library / "library.json", marker) ? "" : "no-space";
 }
 
-std::string import_sounds_into(const std::filesystem::path& rom, const std::filesystem::path& library,
-                               const std::filesystem::path& sfx, const ProgressFn& progress) {
-    auto table = read_file(library / "kro.bin");
-    if (!table) return "wrong-sound-rom";
-    // Sound addresses are 24-bit: no byte past the first 16 MiB is ever read, so no more is loaded.
-    auto rom_bytes = read_file_prefix(rom, rom_address_limit);
-    if (!rom_bytes) return "wrong-sound-rom";
-    auto sounds = extract::decode_sound_rom(as_bytes(*table), as_bytes(*rom_bytes));
+// The table and the ROM decoded into sounds; empty when either is missing or refused, or when
+// they need more memory than there is.
+std::vector<std::vector<uint8_t>> decode_sounds(const std::filesystem::path& rom, const std::filesystem::path& library) {
+    try {
+        auto table = read_file(library / "kro.bin");
+        // Sound addresses are 24-bit: no byte past the first 16 MiB is ever read, so no more is loaded.
+        auto rom_bytes = table ? read_file_prefix(rom, rom_address_limit) : std::nullopt;
+        if (!rom_bytes) return {};
+        return extract::decode_sound_rom(as_bytes(*table), as_bytes(*rom_bytes));
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+// An allocation failure left after the reading side has turned its own into keys comes from
+// writing the output: the import ends with "no-space" instead of aborting.
+template <typename Import>
+std::string guarded(const Import& import) {
+    try {
+        return import();
+    } catch (const std::bad_alloc&) {
+        return "no-space";
+    }
+}
+
+std::string import_sounds_unguarded(const std::filesystem::path& rom, const std::filesystem::path& library,
+                                    const std::filesystem::path& sfx, const ProgressFn& progress) {
+    const auto sounds = decode_sounds(rom, library);
     if (sounds.empty()) return "wrong-sound-rom";
 
     empty_folder(sfx);
@@ -74,6 +94,18 @@ std::string import_sounds_into(const std::filesystem::path& rom, const std::file
     }
     std::string marker = "{\"count\":" + std::to_string(count) + "}\n";
     return write_file(sfx / "sounds.json", marker) ? "" : "no-space";
+}
+
+}  // namespace
+
+std::string extract_disc_into(const std::filesystem::path& image, const std::filesystem::path& library,
+                              const ProgressFn& progress) {
+    return guarded([&] { return extract_disc_unguarded(image, library, progress); });
+}
+
+std::string import_sounds_into(const std::filesystem::path& rom, const std::filesystem::path& library,
+                               const std::filesystem::path& sfx, const ProgressFn& progress) {
+    return guarded([&] { return import_sounds_unguarded(rom, library, sfx, progress); });
 }
 
 std::string extract_disc(const std::filesystem::path& image, const ProgressFn& progress) {

@@ -68,9 +68,14 @@ bool CdImage::open_disc(std::unique_ptr<ByteSource> source, std::string& error) 
     }
     const kro::chd_header* header = kro::chd_get_header(reader->chd);
     // Frames are addressed by whole frames per hunk, so a hunk must hold at least one and no part of one.
+    // Checked before anything is sized from the header.
     if (header->unitbytes != uint32_t(cd_frame_size) || header->hunkbytes < uint32_t(cd_frame_size) ||
         header->hunkbytes % uint32_t(cd_frame_size) != 0) {
         error = "not-cd";
+        return false;
+    }
+    if (header->logicalbytes > uint64_t(max_cd_frames) * uint64_t(cd_frame_size)) {
+        error = "not-cd";  // more than any CD holds
         return false;
     }
     reader->frames_per_hunk = int32_t(header->hunkbytes / uint32_t(cd_frame_size));

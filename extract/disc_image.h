@@ -16,6 +16,9 @@
 namespace kro::extract {
 
 inline constexpr int32_t cd_frame_size = 2448;  // 2,352 bytes of sector or audio, 96 of subcode
+// No CD holds more than 99:59:74. An image's logical size costs almost nothing to claim (hunks of
+// zeros are not stored), so this bounds every extent, file and track read from it.
+inline constexpr int64_t max_cd_frames = 450000;
 
 // What the CHD reader's file callbacks work on. It lives at a fixed address while the image is open.
 struct ChdReader {

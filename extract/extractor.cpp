@@ -1,6 +1,7 @@
 #include "extract/extractor.h"
 
 #include <cstdio>
+#include <new>
 #include <span>
 
 #include "extract/bga_converter.h"
@@ -20,6 +21,8 @@ constexpr double animation_weight = 0.3;
 constexpr double chart_weight = 0.3;
 constexpr double sprite_weight = 0.1;
 constexpr double intro_weight = 30.0;
+// What the disc holds could not be read into memory.
+constexpr const char* out_of_memory_key = "read-failed";
 
 // A picture into PNG bytes; false when it does not decode.
 bool ptx_to_png(std::span<const uint8_t> bytes, OutputFile& out, std::string path) {
@@ -58,10 +61,16 @@ std::string lower_stem(std::string_view name) {
     return ascii_lower(dot == std::string_view::npos ? name : name.substr(0, dot));
 }
 
+// Memory runs out only for an image that asks for more than the machine has; the import then
+// ends with a key like any other failure instead of aborting.
 bool Extractor::open(std::unique_ptr<ByteSource> source) {
-    std::string key;
-    if (!disc_.open_disc(std::move(source), key)) return fail(key);
-    return prepare();
+    try {
+        std::string key;
+        if (!disc_.open_disc(std::move(source), key)) return fail(key);
+        return prepare();
+    } catch (const std::bad_alloc&) {
+        return fail(out_of_memory_key);
+    }
 }
 
 void Extractor::add_job(double weight, std::function<bool(OutputFile&)> job) {
@@ -85,7 +94,12 @@ bool Extractor::step(OutputFile& out) {
     // The caller has written the previous file: let it go before the next one is made, so
     // that only one produced file is ever held (a music track can be hundreds of megabytes).
     out.data = std::vector<uint8_t>();
-    if (!job.run(out)) return false;
+    try {
+        if (!job.run(out)) return false;
+    } catch (const std::bad_alloc&) {
+        out.data = std::vector<uint8_t>();
+        return fail(out_of_memory_key);
+    }
     // Names from the disc build the path: it must never lead out of the library folder.
     if (!is_safe_library_path(out.path)) return fail("damaged");
     ++next_;

@@ -4,10 +4,13 @@
 
 #include <set>
 
+#include "chd/test_tools.h"
+#include "desktop/disc_file.h"
 #include "desktop/files.h"
 #include "desktop/import_commands.h"
 #include "extract/bga_converter.h"
 #include "extract/chart_converter.h"
+#include "extract/disc_image.h"
 #include "extract/intro_sheet.h"
 #include "extract/png_writer.h"
 #include "extract/ptx_decoder.h"
@@ -271,6 +274,61 @@ TEST_F(ImportDiscTools, UnreadableAudioFails) {
     EXPECT_EQ(kro::desktop::extract_disc_into(chd, library, {}), "read-failed");
     EXPECT_TRUE(fs::exists(library / "wav" / "track02.wav"));
     EXPECT_FALSE(fs::exists(library / "library.json"));
+}
+
+// Flips the stored bytes of one hunk, found through the image's own map, so that reading it fails
+// its checksum or its decoder.
+void damage_hunk(Bytes& chd, uint32_t hunk) {
+    const kro::test::MapProbe probe = kro::test::probe_map(chd);
+    ASSERT_TRUE(probe.ok);
+    ASSERT_LT(hunk, probe.entries.size());
+    const kro::HunkMapEntry& entry = probe.entries[hunk];
+    ASSERT_TRUE(entry.type < 4 || entry.type == kro::hunk_stored) << int(entry.type);
+    ASSERT_LE(entry.offset + entry.length, chd.size());
+    for (size_t i = 0; i < entry.length; ++i) chd[size_t(entry.offset) + i] ^= 0x5A;
+}
+
+TEST_F(ImportDiscTools, UnreadableFolderFailsWhereAMissingOnePlansNothing) {
+    // One frame per hunk, so that a folder's directory sector has a hunk of its own.
+    kro::test::TempFolder work;
+    std::string log;
+    const fs::path good = kro::test::build_chd(*disc_, work.path(), log, "-hs 2448");
+    ASSERT_FALSE(good.empty()) << log;
+    const Bytes image = kro::test::read_file(good);
+
+    kro::extract::CdImage disc;
+    std::string error;
+    ASSERT_TRUE(disc.open_disc(std::make_unique<kro::desktop::DiscFile>(good), error)) << error;
+    for (const char* folder : {"Kro/DATAS/TITLE", "Kro/DATAS/STEP", "Kro/DATAS/MOTION"}) {
+        SCOPED_TRACE(folder);
+        const auto entry = disc.find_path(folder);
+        ASSERT_TRUE(entry && entry->dir);
+        Bytes damaged = image;
+        damage_hunk(damaged, uint32_t(int64_t(entry->extent) + disc.lba_offset));
+        const fs::path chd = work.path() / "damaged.chd";
+        kro::test::write_file(chd, damaged);
+
+        const fs::path library = work.path() / "library";
+        const std::string earlier = "{\"version\":2,\"source\":\"earlier.chd\",\"files\":1}\n";
+        ASSERT_TRUE(kro::desktop::write_file(library / "library.json", earlier));
+        EXPECT_EQ(kro::desktop::extract_disc_into(chd, library, {}), "read-failed");
+        EXPECT_EQ(kro::desktop::read_file(library / "library.json"), earlier);  // refused before planning ended
+    }
+
+    // Without the folders at all the disc imports, with nothing planned for them.
+    GameDisc without = *disc_;
+    std::erase_if(without.files, [](const auto& file) {
+        return file.first.starts_with("Kro/DATAS/TITLE/") || file.first.starts_with("Kro/DATAS/STEP/") ||
+               (file.first.starts_with("Kro/DATAS/MOTION/") && file.first != "Kro/DATAS/MOTION/RAGE.CON");
+    });
+    kro::test::TempFolder bare;
+    const fs::path chd = kro::test::build_chd(without, bare.path(), log);
+    ASSERT_FALSE(chd.empty()) << log;
+    ASSERT_EQ(kro::desktop::extract_disc_into(chd, bare.path() / "library", {}), "");
+    EXPECT_FALSE(fs::exists(bare.path() / "library" / "charts"));
+    EXPECT_FALSE(fs::exists(bare.path() / "library" / "png" / "title"));
+    EXPECT_TRUE(fs::exists(bare.path() / "library" / "dancer" / "rage.con"));
+    EXPECT_FALSE(fs::exists(bare.path() / "library" / "dancer" / "b00walk.mcf"));
 }
 
 TEST_F(ImportDiscTools, NotADiscLeavesTheLibraryAlone) {

@@ -9,6 +9,7 @@
 #include "chd/test_chd_writer.h"
 #include "extract/disc_fixtures.h"
 #include "extract/disc_image.h"
+#include "extract/largest_allocation.h"
 
 namespace kro {
 namespace {
@@ -143,6 +144,52 @@ std::vector<uint8_t> raw_disc_frames(int mode, int header_base) {
         test::put_sector(frames, 604 + k, sector);
     }
     return frames;
+}
+
+// An image whose hunks beyond the first frames (or all of them, without `volume`) are zeros: a
+// large claim in a small file.
+std::vector<uint8_t> image_of_frames(int64_t frames, uint32_t frames_per_hunk, bool volume = true) {
+    const std::vector<uint8_t> start = volume ? cooked_disc_frames(0, 64) : std::vector<uint8_t>();
+    test::TestChd image;
+    image.flat_map = true;
+    image.hunk_bytes = frames_per_hunk * 2448;
+    image.logical_bytes = uint64_t(frames) * 2448;
+    image.metadata = {{CDROM_TRACK_METADATA2_TAG, cht2(1, "MODE1", int(frames))}};
+    for (uint64_t at = 0; at < image.logical_bytes; at += image.hunk_bytes) {
+        test::TestHunk hunk{test::TestHunk::zero, {}};
+        if (at < start.size()) {
+            hunk = {test::TestHunk::stored, std::vector<uint8_t>(image.hunk_bytes, 0)};
+            std::copy(start.begin() + ptrdiff_t(at), start.begin() + ptrdiff_t(std::min<uint64_t>(start.size(), at + image.hunk_bytes)),
+                      hunk.data.begin());
+        }
+        image.hunks.push_back(std::move(hunk));
+    }
+    return image.build();
+}
+
+TEST(DiscImage, RefusesMoreThanACdHolds) {
+    // 99:59:74 is 450,000 frames; one more is no CD, however small the file.
+    Opened full(image_of_frames(extract::max_cd_frames, 64));
+    EXPECT_TRUE(full.ok) << full.error;
+    EXPECT_EQ(full.image.read_disc_file("hello.txt"), (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
+    const std::vector<uint8_t> claim = image_of_frames(extract::max_cd_frames + 1, 64);
+    EXPECT_LT(claim.size(), 1000000u);
+    Opened over(claim);
+    EXPECT_FALSE(over.ok);
+    EXPECT_EQ(over.error, "not-cd");
+}
+
+TEST(DiscImage, NothingIsSizedFromAHeaderThatIsRefused) {
+    // Huge hunks with a codec in every slot, and more frames than a CD holds: the codecs' hunk
+    // buffers and the hunk cache would be hundreds of megabytes.
+    std::vector<uint8_t> file = image_of_frames(extract::max_cd_frames * 4, 54000, false);
+    const char codecs[] = "cdlzcdzlcdfl";
+    std::copy(codecs, codecs + 12, file.begin() + 20);  // slots 1-3; the map stays flat
+    test::watch_allocations();
+    Opened opened(file);
+    const size_t largest = test::largest_allocation();
+    EXPECT_EQ(opened.error, "not-cd");
+    EXPECT_LT(largest, size_t(1) << 20);
 }
 
 TEST(DiscImage, RawDataTrackAddressSetsTheSectorOffset) {
