@@ -49,12 +49,14 @@ inline uint32_t extend(uint32_t value, uint32_t bits) {
 struct Plane {
     int32_t blocks_wide = 0;
     int32_t blocks_high = 0;
-    uint8_t* samples = nullptr;  // blocks_wide * 8 samples per row
 };
 
-// Decodes one plane's blocks; false on a bad code, a coefficient past 63, or a read past the input.
+// Decodes one plane's blocks, appending its rows of samples (blocks_wide * 8 a row) to `samples`
+// one row of blocks at a time: memory grows only as far as the data really decodes, so a header
+// that claims a huge picture over invalid codes costs nothing. False on a bad code, a coefficient
+// past 63, or a read past the input.
 bool decode_plane(BitReader& reader, size_t length, const PtxTables& tables, int set, const int32_t* quant,
-                  const Plane& plane) {
+                  const Plane& plane, std::vector<uint8_t>& samples) {
     const HuffmanLut& dc_lut = tables.dc[set];
     const HuffmanLut& ac_lut = tables.ac[set];
     const uint8_t* natural = tables.natural_order.data();
@@ -63,6 +65,8 @@ bool decode_plane(BitReader& reader, size_t length, const PtxTables& tables, int
     uint32_t predictor = 0;
     uint32_t block[64];
     for (int32_t by = 0; by < plane.blocks_high; ++by) {
+        const size_t row_at = samples.size();
+        samples.resize(row_at + 8 * size_t(stride));
         for (int32_t bx = 0; bx < plane.blocks_wide; ++bx) {
             std::fill(std::begin(block), std::end(block), 0u);
             uint32_t entry = dc_lut[reader.peek16()];
@@ -89,8 +93,7 @@ bool decode_plane(BitReader& reader, size_t length, const PtxTables& tables, int
                 if (k == 63) break;
                 ++k;
             }
-            idct_block(block, quant, tables.range_limit.data(),
-                       plane.samples + size_t(by) * 8 * size_t(stride) + size_t(bx) * 8, stride);
+            idct_block(block, quant, tables.range_limit.data(), samples.data() + row_at + size_t(bx) * 8, stride);
             if (reader.position() / 8 > length) return false;
         }
     }
@@ -133,11 +136,10 @@ Image decode_ptx(const uint8_t* bytes, size_t length) {
     const int32_t width = blocks_wide * 8;
     const int32_t height = blocks_high * 8;
     const size_t plane_size = size_t(width) * size_t(height);
-    std::vector<uint8_t> samples(plane_size * size_t(planes));
+    std::vector<uint8_t> samples;  // grows as the planes decode
     for (int p = 0; p < planes; ++p) {
         const int set = table_set_of_plane[p];
-        const Plane plane{blocks_wide, blocks_high, samples.data() + plane_size * size_t(p)};
-        if (!decode_plane(reader, length, tables, set, quant[set], plane)) return {};
+        if (!decode_plane(reader, length, tables, set, quant[set], Plane{blocks_wide, blocks_high}, samples)) return {};
     }
 
     Image image;

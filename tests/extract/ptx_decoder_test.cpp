@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "extract/largest_allocation.h"
 #include "extract/ptx_decoder.h"
 #include "extract/ptx_tables.h"
 #include "extract/ptx_test_encoder.h"
@@ -276,6 +277,34 @@ TEST(PtxDecoder, RefusesSizesTheDataCannotFill) {
     std::vector<uint8_t> short_data = header(1000, 1000, 0x81, 100);
     short_data.resize(short_data.size() + 100, 0);
     EXPECT_FALSE(decode_ptx(short_data).ok);
+}
+
+TEST(PtxDecoder, MemoryFollowsTheDataNotTheHeader) {
+    // 2,048 x 2,048 blocks pass the size guard with 6.5 MB behind them, but the codes are invalid:
+    // refused without sizing three 268 MB sample planes first.
+    std::vector<uint8_t> bytes = header(2048, 2048, 0x81, 100);
+    bytes.resize(bytes.size() + 6'500'000, 0xFF);
+    kro::test::watch_allocations();
+    const Image image = decode_ptx(bytes);
+    const size_t largest = kro::test::largest_allocation();
+    EXPECT_FALSE(image.ok);
+    EXPECT_LT(largest, 2 * bytes.size());
+
+    // Valid blocks followed by invalid codes: the rows decoded so far are all that was allocated.
+    PtxPicture picture;
+    picture.blocks_wide = 64;
+    picture.blocks_high = 64;
+    picture.planes = {PlaneWriter(0), PlaneWriter(1), PlaneWriter(1)};
+    for (int b = 0; b < 64 * 4; ++b) {  // four rows of blocks
+        picture.planes[0].dc_difference(b % 5 - 2);
+        picture.planes[0].end_of_block();
+    }
+    picture.planes[0].raw_bits(0xFFFF, 16);
+    std::vector<uint8_t> partial = test::encode_ptx(picture);
+    partial.resize(partial.size() + 64 * 64 * 3, 0xFF);
+    kro::test::watch_allocations();
+    EXPECT_FALSE(decode_ptx(partial).ok);
+    EXPECT_LT(kro::test::largest_allocation(), size_t(64 * 64) * 64);  // less than one of the three planes
 }
 
 TEST(PtxDecoder, RefusesCodesOutsideTheTables) {
