@@ -1,9 +1,10 @@
-#include "json/json_value.h"
-
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <system_error>
+
+#include "json/json_value.h"
 
 namespace kro {
 namespace {
@@ -11,11 +12,48 @@ namespace {
 constexpr int max_depth = 32;
 
 bool is_blank(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether a decimal number that does not fit a double lies above 1 (it overflowed) rather than
+// below it (it underflowed). Only called for texts far outside the double range.
+bool magnitude_above_one(std::string_view text) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    // The decimal exponent of the first non-zero digit, before the written exponent is added.
+    int64_t lead = 0;
+    bool found = false, point = false;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            point = true;
+        } else if (!point) {
+            if (found) ++lead;
+            found = found || c != '0';
+        } else if (!found) {
+            --lead;
+            found = c != '0';
+        }
+    }
+    int64_t exponent = 0;
+    bool negative = false;
+    if (i < text.size()) ++i;  // the 'e'
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    for (; i < text.size() && exponent < (int64_t(1) << 40); ++i) exponent = exponent * 10 + (text[i] - '0');
+    return lead + (negative ? -exponent : exponent) > 0;
+}
+
+// Arrays and objects tend to come in runs of one shape (the keys of an animation, the steps of a
+// chart), so each is given room for as many members as the last one at its depth had: it is then
+// sized once and its values are read in place. The hint is capped, so that a long array cannot make
+// many short ones large.
+constexpr size_t max_size_hint = 64;
 
 struct JsonReader {
-    size_t length;
     const char* bytes;
+    size_t length;
     size_t pos = 0;
+    size_t array_hint[max_depth + 1] = {};
+    size_t object_hint[max_depth + 1] = {};
 
     bool at_end() const { return pos >= length; }
     void skip_blanks() {
@@ -96,41 +134,49 @@ struct JsonReader {
         if (at_end() || bytes[pos] != '"') return false;
         ++pos;
         while (!at_end()) {
-            char c = bytes[pos++];
-            if (c == '"') return true;
-            if (c != '\\') {
-                out += c;
-            } else if (!read_escape(out)) {
-                return false;
-            }
+            // Plain bytes (control bytes included) are copied a run at a time.
+            size_t end = pos;
+            while (end < length && bytes[end] != '"' && bytes[end] != '\\') ++end;
+            out.append(bytes + pos, end - pos);
+            pos = end;
+            if (at_end()) return false;
+            if (bytes[pos++] == '"') return true;
+            if (!read_escape(out)) return false;
         }
         return false;
     }
 
-    static bool is_number_byte(char c) {
-        return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+    static bool is_number_byte(char c) { return is_digit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'; }
+
+    // The longest run of number bytes, accepted when all of it is one decimal number in the C
+    // library's form: an optional sign ('+' too), digits with at most one point (at least one
+    // digit), an optional exponent. Read without the process locale. Beyond the double range the
+    // value is infinite or zero.
+    bool read_number(double& out) {
+        const size_t start = pos;
+        while (pos < length && is_number_byte(bytes[pos])) ++pos;
+        const char* first = bytes + start;
+        const char* last = bytes + pos;
+        if (first == last) return false;
+        // from_chars takes no '+' before the number; a second sign after it is wrong either way.
+        const char* digits = first;
+        if (*digits == '+') {
+            ++digits;
+            if (digits == last || *digits == '-' || *digits == '+') return false;
+        }
+        const auto [end, error] = std::from_chars(digits, last, out, std::chars_format::general);
+        if (end != last) return false;
+        if (error == std::errc::result_out_of_range) {
+            const bool negative = *first == '-';
+            const double magnitude =
+                magnitude_above_one(std::string_view(first, size_t(last - first))) ? std::numeric_limits<double>::infinity() : 0.0;
+            out = negative ? -magnitude : magnitude;
+            return true;
+        }
+        return error == std::errc();
     }
 
-    bool read_number(double& out) {
-        size_t start = pos;
-        while (pos < length && is_number_byte(bytes[pos])) ++pos;
-        size_t run = pos - start;
-        if (run == 0) return false;
-        // strtod needs a terminated copy: the text itself may end right after the run.
-        char small[64];
-        std::string large;
-        char* buf = small;
-        if (run >= sizeof small) {
-            large.assign(bytes + start, run);
-            buf = large.data();
-        } else {
-            std::memcpy(small, bytes + start, run);
-            small[run] = '\0';
-        }
-        char* end = nullptr;
-        out = std::strtod(buf, &end);
-        return end == buf + run;
-    }
+    static void remember_size(size_t& hint, size_t count) { hint = count < max_size_hint ? count : max_size_hint; }
 
     bool read_value(JsonValue& v, int depth) {
         if (depth > max_depth) return false;
@@ -141,7 +187,7 @@ struct JsonReader {
             case '"':
                 v.kind = json_string;
                 return read_string(v.text);
-            case '[':
+            case '[': {
                 v.kind = json_array;
                 ++pos;
                 skip_blanks();
@@ -149,16 +195,21 @@ struct JsonReader {
                     ++pos;
                     return true;
                 }
+                v.items.reserve(array_hint[depth]);
                 for (;;) {
                     v.items.emplace_back();
                     if (!read_value(v.items.back(), depth + 1)) return false;
                     skip_blanks();
                     if (at_end()) return false;
                     char sep = bytes[pos++];
-                    if (sep == ']') return true;
+                    if (sep == ']') {
+                        remember_size(array_hint[depth], v.items.size());
+                        return true;
+                    }
                     if (sep != ',') return false;
                 }
-            case '{':
+            }
+            case '{': {
                 v.kind = json_object;
                 ++pos;
                 skip_blanks();
@@ -166,22 +217,27 @@ struct JsonReader {
                     ++pos;
                     return true;
                 }
+                v.keys.reserve(object_hint[depth]);
+                v.items.reserve(object_hint[depth]);
                 for (;;) {
                     skip_blanks();
-                    std::string key;
-                    if (!read_string(key)) return false;
+                    v.keys.emplace_back();
+                    if (!read_string(v.keys.back())) return false;
                     skip_blanks();
                     if (at_end() || bytes[pos] != ':') return false;
                     ++pos;
                     v.items.emplace_back();
                     if (!read_value(v.items.back(), depth + 1)) return false;
-                    v.keys.push_back(std::move(key));
                     skip_blanks();
                     if (at_end()) return false;
                     char sep = bytes[pos++];
-                    if (sep == '}') return true;
+                    if (sep == '}') {
+                        remember_size(object_hint[depth], v.items.size());
+                        return true;
+                    }
                     if (sep != ',') return false;
                 }
+            }
             case 't':
                 v.kind = json_bool;
                 v.number = 1.0;
@@ -202,7 +258,7 @@ struct JsonReader {
 
 std::optional<JsonValue> parse_json(const char* text, size_t length) {
     if (text == nullptr) length = 0;
-    JsonReader reader{length, text};
+    JsonReader reader{text, length};
     JsonValue value;
     if (!reader.read_value(value, 0)) return std::nullopt;
     reader.skip_blanks();

@@ -9,25 +9,29 @@
 namespace kro {
 namespace {
 
-float member_float(const JsonValue& object, std::string_view key) {
-    return narrow_to_float(member_number(object, key).value_or(0.0));
-}
+// A key's members in the order the writer puts them ("time_s" is written but not read).
+enum KeyMember { tick, time_s, visible, x, y, pivot_x, pivot_y, scale, rotation, red, green, blue, alpha, key_members };
+constexpr std::array<std::string_view, key_members> key_member_names = {
+    "tick", "time_s", "visible", "x", "y", "pivot_x", "pivot_y", "scale", "rotation", "red", "green", "blue", "alpha"};
+
+float float_of(const JsonValue* member) { return narrow_to_float(number_of(member).value_or(0.0)); }
 
 BgaKey read_key(const JsonValue& item) {
+    const auto m = named_members(item, key_member_names);
     BgaKey key;
-    key.tick = member_float(item, "tick");
-    key.x = member_float(item, "x");
-    key.y = member_float(item, "y");
-    key.pivot_x = member_float(item, "pivot_x");
-    key.pivot_y = member_float(item, "pivot_y");
-    key.scale = member_float(item, "scale");
-    key.rotation = member_float(item, "rotation");
-    key.red = member_float(item, "red");
-    key.green = member_float(item, "green");
-    key.blue = member_float(item, "blue");
-    key.alpha = member_float(item, "alpha");
-    std::optional<double> visible = member_number(item, "visible");
-    key.visible = visible && *visible != 0.0;
+    key.tick = float_of(m[tick]);
+    key.x = float_of(m[x]);
+    key.y = float_of(m[y]);
+    key.pivot_x = float_of(m[pivot_x]);
+    key.pivot_y = float_of(m[pivot_y]);
+    key.scale = float_of(m[scale]);
+    key.rotation = float_of(m[rotation]);
+    key.red = float_of(m[red]);
+    key.green = float_of(m[green]);
+    key.blue = float_of(m[blue]);
+    key.alpha = float_of(m[alpha]);
+    std::optional<double> shown = number_of(m[visible]);
+    key.visible = shown && *shown != 0.0;
     return key;
 }
 

@@ -55,17 +55,21 @@ bool read_chart(const JsonValue& doc, Chart& chart) {
     }
     if (!std::isfinite(chart.bpm) || !(chart.bpm > 0.0f) || chart.bpm > max_bpm) return false;
 
+    // A step's members in the order the writer puts them.
+    enum { row_member, time_member, left_member, right_member, extra_member };
+    constexpr std::array<std::string_view, 5> step_member_names = {"row", "time_s", "pad_left", "pad_right", "extra"};
     for (const JsonValue& item : steps->items) {
-        std::optional<int32_t> row = member_int32(item, "row", 0);
+        const auto m = named_members(item, step_member_names);
+        std::optional<int32_t> row = int32_of(m[row_member], 0);
         if (!row || *row > max_chart_row) return false;
         ChartStep step;
         step.row = *row;
-        step.time_s = member_number(item, "time_s").value_or(0.0);
-        step.left = pad_mask(json_member(item, "pad_left"));
-        step.right = pad_mask(json_member(item, "pad_right"));
+        step.time_s = number_of(m[time_member]).value_or(0.0);
+        step.left = pad_mask(m[left_member]);
+        step.right = pad_mask(m[right_member]);
         if (step.left != 0 || step.right != 0) chart.steps.push_back(step);
 
-        uint8_t flags = step.row >= 0 ? extra_flags(json_member(item, "extra")) : 0;
+        uint8_t flags = step.row >= 0 ? extra_flags(m[extra_member]) : 0;
         if (flags != 0) {
             size_t index = static_cast<size_t>(step.row);
             if (chart.extra.size() <= index) chart.extra.resize(index + 1, 0);

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "json/json_value.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -80,6 +87,47 @@ TEST(JsonReader, NumberForms) {
     auto huge = parse_exact("[1e999]");
     ASSERT_TRUE(huge);
     EXPECT_TRUE(std::isinf(huge->items[0].number));
+}
+
+// Numbers read as the C library reads them in the "C" locale, its correctly rounded strtod being
+// the oracle: random values in every notation, and the edges of the double range.
+TEST(JsonReader, NumbersMatchStrtod) {
+    std::vector<std::string> texts = {
+        "1e400", "-1e400", "1e-400", "-1e-400", "1e-320", "4.9406564584124654e-324", "2.4703282292062327e-324",
+        "2.4703282292062328e-324", "1.7976931348623157e308", "1.7976931348623159e308", "0.0000000000001e-320",
+        "123456789012345678901234567890", "0.1", "9007199254740993", "1e+0", "+0.0", "-0", "00.000e-0", "5.e-1",
+        "1000000000000000000000000000000000000000e-350", "0.00000000000000000000000000000000000001e340",
+    };
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = std::ldexp(double(random() >> 11), int(random() % 200) - 150);
+        char text[64];
+        std::snprintf(text, sizeof text, i % 3 == 0 ? "%.17g" : i % 3 == 1 ? "%.6f" : "%.12e", value);
+        texts.emplace_back(text);
+    }
+    for (const std::string& text : texts) {
+        const auto v = parse_exact(text);
+        ASSERT_TRUE(v) << text;
+        const double expected = std::strtod(text.c_str(), nullptr);
+        ASSERT_EQ(std::memcmp(&v->number, &expected, sizeof expected), 0) << text << ": " << v->number << " vs " << expected;
+    }
+}
+
+// A process whose locale writes numbers with a decimal comma reads the documents all the same.
+TEST(JsonReader, NumbersIgnoreTheProcessLocale) {
+    kro::test::TempFolder locales;
+    const std::string build = "localedef -i de_DE -f ISO-8859-1 '" + (locales / "de_DE") + "' > /dev/null 2>&1";
+    if (std::system(build.c_str()) != 0) GTEST_SKIP() << "no locale with a decimal comma can be built here";
+    setenv("LOCPATH", locales.path().c_str(), 1);
+    const bool comma = setlocale(LC_NUMERIC, "de_DE") != nullptr;
+    unsetenv("LOCPATH");
+    ASSERT_TRUE(comma);
+    ASSERT_EQ(std::strtod("1.5", nullptr), 1.0);  // the C library now stops at the point
+    const auto v = parse_exact("[1.5,-2.25e3]");
+    setlocale(LC_NUMERIC, "C");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->items[0].number, 1.5);
+    EXPECT_EQ(v->items[1].number, -2250.0);
 }
 
 TEST(JsonReader, LiteralsAndTree) {
