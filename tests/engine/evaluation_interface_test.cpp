@@ -6,16 +6,13 @@
 
 #include "engine/engine.h"
 #include "engine/engine_interface.h"
+#include "tests/engine/shared_engine.h"
 
 namespace kro {
 namespace {
 
 Engine& engine_with_evaluation(bool player2_played) {
-    engine_create();
-    Engine& engine = *current_engine();
-    close_screens();
-    while (poll_sound_event() != no_sound_event) {
-    }
+    Engine& engine = test::cleared_engine();
     StageResult played;
     played.played = true;
     played.perfect = 100;
