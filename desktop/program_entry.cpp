@@ -8,6 +8,7 @@
 #include "desktop/files.h"
 #include "desktop/launcher_process.h"
 #include "desktop/launcher_window.h"
+#include "desktop/play_mode.h"
 
 namespace kro::desktop {
 namespace {
@@ -56,6 +57,7 @@ int run_role(int argc, char** argv, const ProcessRoles& roles) {
 int program_main(int argc, char** argv) {
     // The game modes of this build, one row per switch.
     const std::vector<GameModeRole> game_modes = {
+        {"--play", run_play},
     };
     const ProcessRoles roles{game_modes, extract_disc, import_sounds, launcher, relaunch};
     return run_role(argc, argv, roles);

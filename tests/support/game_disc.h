@@ -29,6 +29,14 @@ struct GameDisc {
 // `audio_seconds` sets each track's length.
 GameDisc complete_game_disc(const std::filesystem::path& work, double audio_seconds = 2.0, int audio_tracks = 2);
 
+// The complete disc grown into a playable game (title, selection, stages, dancer, sounds); its
+// charts are named alpha_1, alpha_2, alpha_db, beta_1, ... and its screens' pictures are listed by
+// playable_screen_pictures (name and the level of its flat colour).
+GameDisc playable_game_disc(const std::filesystem::path& work, double audio_seconds = 2.0);
+const std::vector<std::pair<std::string, int>>& playable_screen_pictures();
+// A sound ROM that the playable disc's sound table fits.
+Bytes playable_sound_rom();
+
 // Builds the ISO, the CUE/BIN and the CHD in `work`; returns the CHD's path, or an empty path
 // (with the tools' output in `log`) when a tool failed.
 std::filesystem::path build_chd(const GameDisc& disc, const std::filesystem::path& work, std::string& log,
