@@ -174,6 +174,32 @@ struct PlaySession {
     bool stage_over() const;
 
     bool dancer_shown() const { return settings.show_dancer && settings.dancer != nullptr; }
+
+    // The play screen (play_screen.cpp). Drawing changes nothing but the draw count and the
+    // engine's life-bar blinks.
+    int32_t draw_count = 0;
+    // One frame; `fraction` is the clock's progress into the next tick.
+    void draw(DrawList& list, double fraction);
+    // The game-view animation alone, at a time in its keys' unit.
+    void draw_game_view(DrawList& list, float time, float alpha) const;
+    void draw_background(DrawList& list, double time) const;
+    void draw_receptors(DrawList& list) const;
+    void draw_arrows(DrawList& list, double time) const;
+    void draw_judgement(DrawList& list, int32_t p) const;
+    void draw_score(DrawList& list, int32_t p) const;
+    void draw_life_bar(DrawList& list, int32_t p);
+    void draw_option_icons(DrawList& list, int32_t p) const;
+    void draw_stage_label(DrawList& list) const;
+    void draw_versus(DrawList& list) const;
+    // Sprite i scaled by s about its centre, moved down by y_offset.
+    void draw_sprite_scaled(DrawList& list, int32_t sprite, float scale, float y_offset, const Rgba& colour) const;
+
+private:
+    float lane_x(int32_t p, int32_t lane) const;
+    void draw_arrow_image(DrawList& list, int32_t slot, int32_t cell, float x, float y, float w, float h,
+                          int32_t orientation, const Rgba& colour) const;
+    // The stage label sprite against the game's final stage; -1 when none shows.
+    int32_t stage_label_sprite(int32_t final_stage) const;
 };
 
 }  // namespace kro

@@ -24,8 +24,8 @@ void draw_digits(DrawList& list, const Texture& texture, const DigitGrid& grid, 
             const int32_t cell = c - '0' + grid.first;
             const float x0 = static_cast<float>(cell % grid.columns) * grid.cell_w;
             const float y0 = static_cast<float>(cell / grid.columns) * grid.cell_h;
-            add_quad(list, texture, pen, y, w, h, QuadRect{x0, y0, x0 + grid.cell_w - 1.0f, y0 + grid.cell_h - 1.0f},
-                     identity_transform, colour, 0);
+            add_rect_quad(list, texture, pen, y, w, h,
+                          QuadRect{x0, y0, x0 + grid.cell_w - 1.0f, y0 + grid.cell_h - 1.0f}, colour);
         }
         pen += step;
     }

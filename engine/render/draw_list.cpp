@@ -66,6 +66,17 @@ void add_quad(DrawList& list, const Texture& texture, float x, float y, float w,
     append_quad(list, texture.id, vertex(tl, uv[0]), vertex(tr, uv[1]), vertex(br, uv[2]), vertex(bl, uv[3]));
 }
 
+void add_rect_quad(DrawList& list, const Texture& texture, float x, float y, float w, float h,
+                   const QuadRect& source, const Rgba& colour) {
+    add_quad(list, texture, x, y, w, h, source, identity_transform, colour, 0);
+}
+
+void add_band(DrawList& list, const Texture& white, float x0, float x1, const Rgba& from, const Rgba& to) {
+    auto corner = [](float x, float y, const Rgba& c) { return Vertex2D{x, y, 0.5f, 0.5f, 1.0f, c.g, c.b, c.a}; };
+    append_quad(list, white.id, corner(x0, 20.0f, from), corner(x1, 20.0f, to), corner(x1, 24.0f, to),
+                corner(x0, 24.0f, from));
+}
+
 void append_quad(DrawList& list, int32_t texture_id, const Vertex2D& a, const Vertex2D& b, const Vertex2D& c,
                  const Vertex2D& d) {
     DrawBatch& batch = batch_for(list, texture_id);

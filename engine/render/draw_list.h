@@ -56,6 +56,14 @@ void clear_draw_list(DrawList& list);
 void add_quad(DrawList& list, const Texture& texture, float x, float y, float w, float h,
               const QuadRect& source, const Transform2D& transform, const Rgba& colour, int32_t orientation);
 
+// add_quad without transform or turn: the source is inset by half a texel the same way.
+void add_rect_quad(DrawList& list, const Texture& texture, float x, float y, float w, float h,
+                   const QuadRect& source, const Rgba& colour);
+
+// A horizontal band from x0 to x1 between y 20 and 24 with a one-colour texture (sampled at its
+// centre), its colour going from `from` at x0 to `to` at x1; red is always 1.
+void add_band(DrawList& list, const Texture& white, float x0, float x1, const Rgba& from, const Rgba& to);
+
 // Appends a quad given by its four corners a, b, c, d (drawn as a, b, c and a, c, d).
 void append_quad(DrawList& list, int32_t texture_id, const Vertex2D& a, const Vertex2D& b, const Vertex2D& c,
                  const Vertex2D& d);

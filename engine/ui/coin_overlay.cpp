@@ -77,8 +77,8 @@ void ScreenSprites::draw_credits(DrawList& list, const CoinState& coins) const {
             const auto byte = static_cast<uint8_t>(c);
             const float x0 = 16.0f * static_cast<float>(byte % 16);
             const float y0 = 32.0f * static_cast<float>(byte / 16 + 1);
-            add_quad(list, dec2, pen, 430.0f, 15.0f, 31.0f, QuadRect{x0, y0, x0 + 15.0f, y0 + 31.0f},
-                     identity_transform, white_colour, 0);
+            add_rect_quad(list, dec2, pen, 430.0f, 15.0f, 31.0f, QuadRect{x0, y0, x0 + 15.0f, y0 + 31.0f},
+                          white_colour);
         }
         pen += 12.0f;
     }

@@ -40,15 +40,14 @@ void draw_listed_sprite(DrawList& list, std::span<const ScreenSprite> sprites, i
                         const Rgba& colour) {
     const ScreenSprite* sprite = listed_sprite(sprites, number);
     if (sprite == nullptr || !texture_loaded(sprite->texture)) return;
-    add_quad(list, sprite->texture, sprite->x + dx, sprite->y + dy, sprite->w, sprite->h, sprite_source(*sprite),
-             identity_transform, colour, 0);
+    add_rect_quad(list, sprite->texture, sprite->x + dx, sprite->y + dy, sprite->w, sprite->h, sprite_source(*sprite),
+                  colour);
 }
 
 void draw_listed_sprite_at(DrawList& list, std::span<const ScreenSprite> sprites, int32_t number, float x, float y) {
     const ScreenSprite* sprite = listed_sprite(sprites, number);
     if (sprite == nullptr || !texture_loaded(sprite->texture)) return;
-    add_quad(list, sprite->texture, x, y, sprite->w, sprite->h, sprite_source(*sprite), identity_transform,
-             white_colour, 0);
+    add_rect_quad(list, sprite->texture, x, y, sprite->w, sprite->h, sprite_source(*sprite), white_colour);
 }
 
 }  // namespace kro

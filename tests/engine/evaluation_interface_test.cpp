@@ -19,6 +19,7 @@ Engine& engine_with_evaluation(bool player2_played) {
     engine.evaluation = start_evaluation({played, player2_played ? played : StageResult{}}, AssetLibrary{}, false,
                                          false, false);
     engine.clock = EngineClock{};
+    engine.coins = CoinState{};
     return engine;
 }
 
