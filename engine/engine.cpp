@@ -41,9 +41,15 @@ void serve_screen(Engine& engine, ScreenSlot first, int64_t ticks) {
     case ScreenSlot::evaluation:
         for (int64_t i = 0; i < ticks; ++i) engine.evaluation->tick();
         engine.evaluation->draw(engine.draw_list);
+        // While a finished game fades, the stage's game view plays on over the result screen.
+        if (engine.evaluation->state == EvaluationState::fade && engine.play_session) {
+            engine.play_session->draw_game_view(engine.draw_list, static_cast<float>(engine.evaluation->view_time),
+                                                engine.evaluation->view_alpha);
+        }
         return;
     case ScreenSlot::play_session:
         for (int64_t i = 0; i < ticks; ++i) engine.play_session->tick();
+        engine.play_session->draw(engine.draw_list, engine.clock.fraction);
         return;
     case ScreenSlot::select:
         for (int64_t i = 0; i < ticks; ++i) engine.select->tick();

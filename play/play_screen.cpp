@@ -124,9 +124,7 @@ void PlaySession::draw_game_view(DrawList& list, float time, float alpha) const 
 
 void PlaySession::draw_background(DrawList& list, double time) const {
     if (dancer_shown()) {
-        StageLevels levels{};
-        for (int32_t i = 0; i < stage_light_count; ++i) levels[static_cast<size_t>(i)] = lights.level(i);
-        settings.dancer->draw_stage(list, levels);
+        settings.dancer->draw_stage(list, lights.levels());
         return;
     }
     const double song_time = std::max(0.0, time * 60.0 - static_cast<double>(song_document.strt) * 0.6);
