@@ -50,6 +50,10 @@ constexpr const char* opacity_knob = "870 370";
 constexpr const char* disc_button = "236 339";
 constexpr const char* map_button = "684 483";
 
+bool window_shown(const std::string& window) {
+    return kro::test::run_tool("xdotool search --onlyvisible --name '.' | grep -qx " + window);
+}
+
 void click(const std::string& window, const char* at) {
     kro::test::run_tool("xdotool mousemove --window " + window + " " + at + " click 1");
 }
@@ -57,14 +61,15 @@ void keys(const std::string& window, const std::string& names) {
     kro::test::run_tool("xdotool windowfocus --sync " + window + " key --delay 30 " + names);
 }
 
-// Waits until the file's text satisfies `good` (up to 10 s); the last text read.
+// Waits until the file's text satisfies `good` (up to 30 s: an import under the sanitizers on a loaded
+// machine); the last text read.
 template <typename Good>
 std::string wait_for_file(const fs::path& path, Good good) {
     std::string text;
     for (int i = 0; i < 1000; ++i) {
         text = kro::desktop::read_file(path).value_or("");
         if (good(text)) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     return text;
 }
@@ -103,20 +108,33 @@ protected:
 
     // The launcher in a Spanish locale; its window id, or "" when none appeared.
     std::string start_launcher() {
-        launcher_.emplace(folder_.path(), std::vector<std::string>{"./velostep"},
-                          std::vector<std::string>{"LANG=es_ES.UTF-8", "LC_ALL=es_ES.UTF-8",
-                                                   "LSAN_OPTIONS=suppressions=" VELOSTEP_SOURCE_DIR "/tests/lsan.supp"});
+        launcher_.emplace(folder_.path(), std::vector<std::string>{"./velostep"}, launcher_environment());
         return wait_for_window("Velostep");
+    }
+    // A Spanish locale; under the sanitizers, the project's leak suppressions, which match the
+    // toolkit's frames only in whole stacks.
+    static std::vector<std::string> launcher_environment() {
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        return {"LANG=es_ES.UTF-8", "LC_ALL=es_ES.UTF-8",
+                "LSAN_OPTIONS=suppressions=" VELOSTEP_SOURCE_DIR "/tests/lsan.supp",
+                std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":fast_unwind_on_malloc=0"};
     }
     void choose_disc(const std::string& window, const std::string& dialog_title) {
         click(window, disc_button);
         const std::string dialog = wait_for_window(dialog_title);
         ASSERT_FALSE(dialog.empty());
-        keys(dialog, "ctrl+l");
-        kro::test::run_tool("xdotool type --delay 5 '" + disc_.string() + "'");
-        // The location entry completes what was typed in the background; Return must come after that.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        keys(dialog, "Return");
+        // The location entry opens and completes in the background, late on a loaded machine: type
+        // the whole path again until the dialog takes it.
+        for (int attempt = 0; attempt < 5 && window_shown(dialog); ++attempt) {
+            keys(dialog, "ctrl+l");
+            std::this_thread::sleep_for(std::chrono::milliseconds(300 * (attempt + 1)));
+            keys(dialog, "ctrl+a BackSpace");
+            kro::test::run_tool("xdotool type --delay 5 '" + disc_.string() + "'");
+            std::this_thread::sleep_for(std::chrono::milliseconds(500 * (attempt + 1)));
+            keys(dialog, "Return");
+            for (int i = 0; i < 100 && window_shown(dialog); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_FALSE(window_shown(dialog));
     }
     fs::path data() const { return folder_.path() / "Data"; }
 
@@ -155,19 +173,25 @@ TEST_F(LauncherWindowTools, ImportThroughTheWindowInSpanish) {
 
     // What the user sees: "Listo: disc.chd", the buttons of an imported game, the Spanish texts.
     kro::test::run_tool("xdotool mousemove 0 0");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    const kro::extract::Image shown = kro::test::capture_window(window, folder_.path());
-    ASSERT_TRUE(shown.ok);
     const kro::extract::Image expected = kro::test::read_reference_png(
         kro::test::read_file(fs::path(VELOSTEP_SOURCE_DIR) / "tests/desktop/data/launcher_imported_es.png"));
     ASSERT_TRUE(expected.ok);
-    const double differing = differing_pixels(shown, expected);
+    // The end of the job comes after library.json and the buttons fade in: look until the window
+    // settles (up to 10 s).
+    kro::extract::Image shown;
+    double differing = 1.0;
+    for (int i = 0; i < 50 && differing > 0.0002; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        shown = kro::test::capture_window(window, folder_.path());
+        ASSERT_TRUE(shown.ok);
+        differing = differing_pixels(shown, expected);
+    }
     if (differing > 0.0002) {
         kro::test::write_file(fs::path(VELOSTEP_BINARY_DIR) / "launcher_imported_es.png", kro::extract::encode_png(shown));
     }
     EXPECT_LE(differing, 0.0002) << "the window as shown is in " VELOSTEP_BINARY_DIR "/launcher_imported_es.png";
 
-    kro::test::run_tool("xdotool windowclose " + window);
+    EXPECT_TRUE(kro::test::close_window(window));
     EXPECT_EQ(launcher_->wait_exit(std::chrono::seconds(10)), 0);
     // The import left the settings as the controls set them.
     EXPECT_EQ(kro::desktop::read_file(data() / "settings.json"),
@@ -178,7 +202,7 @@ TEST_F(LauncherWindowTools, ClosingDuringAnImportLetsItFinish) {
     const std::string window = start_launcher();
     ASSERT_FALSE(window.empty());
     choose_disc(window, "Choose CHD file");
-    kro::test::run_tool("xdotool windowclose " + window);
+    EXPECT_TRUE(kro::test::close_window(window));
     EXPECT_EQ(launcher_->wait_exit(std::chrono::seconds(20)), 0);
     EXPECT_TRUE(kro::desktop::library_status(data() / "library", data() / "sfx").extracted);
 }

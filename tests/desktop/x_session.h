@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include <X11/Xlib.h>
 #include <zlib.h>
 
 #include "extract/image.h"
@@ -123,6 +124,23 @@ inline std::string shell_output(const std::string& command) {
         pclose(pipe);
     }
     return output;
+}
+
+// Asks the window to close, as a window manager does when the user clicks its close button: the
+// program closes it itself (destroying it from outside would leave it drawing into a lost window).
+inline bool close_window(const std::string& window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::stoul(window);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event) != 0;
+    XCloseDisplay(display);
+    return sent;
 }
 
 // Waits (up to 10 s) for a shown window whose title is exactly `title`; its id, or "" when none came.
