@@ -64,6 +64,13 @@ TEST_F(AudioDevice, MusicPositionFollowsTheMixedFrames) {
     EXPECT_GE(later, 100.0);
     EXPECT_LE(later, 100.0 + two_buffers_ms);
 
+    // Long after the last mix the interpolation stops at exactly two buffers: not sooner, not later.
+    SDL_LockAudioDevice(audio.device);
+    audio.mix_wall_ms = audio_now_ms() - 1000.0;
+    const double recorded = audio.music_ms;
+    SDL_UnlockAudioDevice(audio.device);
+    EXPECT_DOUBLE_EQ(music_position_ms(audio), recorded + two_buffers_ms);
+
     stop_music(audio);
     EXPECT_EQ(music_position_ms(audio), -1.0);
     audio_close(audio);
@@ -77,16 +84,24 @@ TEST_F(AudioDevice, CodesAndMusicChangeVoicesWhilePlaying) {
     audio.bank.push_back(std::make_shared<Audio::Sample>(Audio::Sample{std::vector<int16_t>(300, 5), 1, 22050}));
     const std::string music = test::make_wav(1, 48000, std::vector<int16_t>(2000, -3));
     // Change the voices under the running callback for a while; the sanitizers watch the sharing.
+    int music_started = 0;
     for (int round = 0; round < 200; ++round) {
         play_sound_code(audio, 0u | uint32_t(round % 16) << 8 | uint32_t(round % 2) << 16);
-        if (round % 7 == 0) play_wav_bytes(audio, music, round % 2 == 0);
+        if (round % 7 == 0) music_started += play_wav_bytes(audio, music, round % 2 == 0) ? 1 : 0;
         if (round % 11 == 0) release_music(audio);
         if (round % 13 == 0) stop_all_sounds(audio);
         if (round % 5 == 0) audio.bank[0] = std::make_shared<Audio::Sample>(Audio::Sample{{1, 2, 3}, 1, 44100});
         SDL_Delay(round % 3 == 0 ? 1 : 0);
     }
+    EXPECT_EQ(music_started, 29);  // every music start was taken
+    // The last code started a voice on the replaced sample, and the callback still holds it.
+    SDL_LockAudioDevice(audio.device);
+    const bool voice_on_new_sample = std::any_of(std::begin(audio.voices), std::end(audio.voices), [&](const auto& voice) {
+        return voice.active && voice.sample == audio.bank[0];
+    });
+    SDL_UnlockAudioDevice(audio.device);
+    EXPECT_TRUE(voice_on_new_sample);
     audio_close(audio);
-    SUCCEED();
 }
 
 TEST_F(AudioDevice, DiskDriverCapturesTheMixedOutput) {

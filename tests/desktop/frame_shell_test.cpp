@@ -5,14 +5,17 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "desktop/app.h"
 #include "desktop/game_window.h"
 #include "desktop/host_clock.h"
+#include "engine/engine.h"
 #include "engine/engine_interface.h"
 
 namespace kro::desktop {
@@ -105,6 +108,9 @@ TEST(VsyncWatchdog, TenFastSwapsInARowFallBackToPacing) {
 }
 
 TEST(WindowEvents, FocusLossReleasesEveryHeldPad) {
+    engine_create();  // without a GL context the engine exists all the same, only unable to draw
+    Engine& engine = *current_engine();
+    engine.play_session.emplace();  // a running stage takes every pad event into its queue
     App app;
     app.held_pads = {7, 2, 9};
     app.vsync_usable = true;
@@ -113,6 +119,11 @@ TEST(WindowEvents, FocusLossReleasesEveryHeldPad) {
     handle_window_event(app, event);
     EXPECT_TRUE(app.held_pads.empty());
     EXPECT_FALSE(app.vsync_pacing);
+    std::vector<std::pair<uint32_t, bool>> released;
+    for (const InputEvent& e : engine.play_session->input_queue) released.emplace_back(e.pad, e.pressed);
+    std::sort(released.begin(), released.end());
+    EXPECT_EQ(released, (std::vector<std::pair<uint32_t, bool>>{{2, false}, {7, false}, {9, false}}));
+    engine.play_session.reset();
 }
 
 TEST(RaiseStep, TriesEvery150MsUntilTheDeadline) {
@@ -193,19 +204,26 @@ TEST_F(FrameShellGl, EventsAreStampedHalfwayBetweenPolls) {
         if (event.type == SDL_USEREVENT) stamps.push_back(a.event_time);
     };
     steps.after_tick = [&](App&) { ++ticks; };
-    double music_asked = 0;
+    int music_asked = 0;
     steps.music_position = [&](App&) {
         ++music_asked;
         return -1.0;
     };
 
-    // Wait for a frame that ticks, so the next one is early and skipped by pacing.
+    // A frame that ticks, then one right after it that pacing skips. On a loaded machine the
+    // second may come late enough to be due as well; then the pair is tried again.
     double poll = host_now_ms(*app);
-    while (ticks == 0) poll = run_frame(*app, steps, poll);
-    EXPECT_EQ(music_asked, 1);
-    const double ticked_poll = poll;
-    const double skipped_poll = run_frame(*app, steps, ticked_poll);
-    EXPECT_EQ(ticks, 1) << "a frame right after a tick is not due";
+    double ticked_poll = 0.0, skipped_poll = 0.0;
+    bool skipped = false;
+    for (int attempt = 0; attempt < 100 && !skipped; ++attempt) {
+        const int before = ticks;
+        while (ticks == before) poll = run_frame(*app, steps, poll);
+        ticked_poll = poll;
+        skipped_poll = poll = run_frame(*app, steps, ticked_poll);
+        skipped = ticks == before + 1;
+    }
+    ASSERT_TRUE(skipped) << "no frame right after a tick was skipped in 100 tries";
+    EXPECT_EQ(music_asked, ticks);  // once per tick, never on a skipped frame
     EXPECT_GT(skipped_poll, ticked_poll);
 
     SDL_Event user{};

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <set>
 
 #include "chd/test_tools.h"
@@ -11,6 +12,7 @@
 #include "extract/bga_converter.h"
 #include "extract/chart_converter.h"
 #include "extract/disc_image.h"
+#include "extract/extractor.h"
 #include "extract/intro_sheet.h"
 #include "extract/png_writer.h"
 #include "extract/ptx_decoder.h"
@@ -148,6 +150,76 @@ TEST_F(ImportDiscTools, CompleteDiscBecomesTheWholeLibrary) {
     for (size_t i = 1; i < progress.size(); ++i) EXPECT_GT(progress[i], progress[i - 1]);
     EXPECT_EQ(progress.back(), 100);
     EXPECT_EQ(as_text(library_file(library, "library.json")), "{\"version\":2,\"source\":\"disc.chd\",\"files\":25}\n");
+}
+
+// The plan of the fixture disc, in the order the files are produced: the four plain copies, the
+// image archive, each archive's members, the titles, the intro, the charts, the dancer and the music.
+const std::vector<std::string> planned_order = {
+    "stage.cfg", "kro.bin", "kro.mtl", "spr/gamescr.spr",
+    "png/font.png", "png/logo.png",
+    "spr/abc/menu.spr", "png/abc/icon.png", "bga/abc.json",
+    "bga/xyz.json", "bga/xyz.json", "png/xyz/pic.png",
+    "png/title/title1.png", "png/title/title2.png",
+    "png/intro.png",
+    "charts/song1.json", "charts/song2.json",
+    "dancer/rage.3dm", "dancer/nonstop.cam", "dancer/rage.con",
+    "dancer/b00walk.mcf", "dancer/b00walk.ski", "dancer/b01spin.mcf",
+    "wav/track02.wav", "wav/track03.wav",
+};
+
+// Each file's share of the progress, by its kind.
+double planned_weight(const std::string& path, const GameDisc& disc) {
+    if (path == "png/intro.png") return 30.0;
+    if (path.starts_with("bga/") || path.starts_with("charts/")) return 0.3;
+    if (path.starts_with("spr/") && path != "spr/gamescr.spr") return 0.1;
+    if (path.ends_with(".mcf") || path.ends_with(".ski")) return 0.5;
+    if (path.starts_with("wav/track")) {
+        const size_t track = size_t(std::stoi(path.substr(9, 2))) - 2;
+        return double(disc.audio_tracks.at(track).size() / 2352) * (1.0 / 150.0);
+    }
+    return 1.0;
+}
+
+TEST_F(ImportDiscTools, PlanOrderAndProgressPercents) {
+    kro::extract::Extractor extractor;
+    ASSERT_TRUE(extractor.open(std::make_unique<kro::desktop::DiscFile>(chd_))) << extractor.error();
+    kro::extract::OutputFile file;
+    std::vector<std::string> produced;
+    while (extractor.step(file)) produced.push_back(file.path);
+    EXPECT_EQ(extractor.error(), "");
+    EXPECT_EQ(produced, planned_order);
+
+    // Each percent the command reports is the finished weight's share, truncated, once per value.
+    double total = 0.0;
+    for (const std::string& path : planned_order) total += planned_weight(path, *disc_);
+    std::vector<int> expected;
+    double done = 0.0;
+    for (const std::string& path : planned_order) {
+        done += planned_weight(path, *disc_);
+        const int percent = int(done / total * 100.0);
+        if (expected.empty() || expected.back() != percent) expected.push_back(percent);
+    }
+    ASSERT_EQ(expected.front(), 2);  // 1 of 48.1 after the first copy: 2.08 truncated
+    kro::test::TempFolder out;
+    std::vector<int> progress;
+    ASSERT_EQ(kro::desktop::extract_disc_into(chd_, out.path() / "library", [&](int p) { progress.push_back(p); }), "");
+    EXPECT_EQ(progress, expected);
+}
+
+TEST_F(ImportDiscTools, AFailedIntroLeavesEverythingPlannedBeforeIt) {
+    GameDisc disc = *disc_;
+    disc.files.erase("Kro/INTRO.ANI");
+    kro::test::TempFolder work;
+    std::string log;
+    const fs::path chd = kro::test::build_chd(disc, work.path(), log);
+    ASSERT_FALSE(chd.empty()) << log;
+    const fs::path library = work.path() / "library";
+    EXPECT_EQ(kro::desktop::extract_disc_into(chd, library, {}), "wrong-disc");
+    std::set<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(library))
+        if (entry.is_regular_file()) written.insert(fs::relative(entry.path(), library).generic_string());
+    const auto intro = std::find(planned_order.begin(), planned_order.end(), "png/intro.png");
+    EXPECT_EQ(written, std::set<std::string>(planned_order.begin(), intro));
 }
 
 TEST_F(ImportDiscTools, SourceNameIsQuotedAndProgressIsOptional) {

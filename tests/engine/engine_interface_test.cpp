@@ -77,6 +77,20 @@ TEST(EngineInterface, CreationKeepsOneEngineWithItsDefaults) {
     EXPECT_EQ(fresh.machine_settings.values, (std::array<int32_t, 12>{0, 1, 1, 1, 0, 5, 4, 2, 0, 0, 0, 0}));
 }
 
+TEST(EngineInterface, EachTickStartsFromAnEmptyDrawList) {
+    Engine& e = engine();
+    close_screens();  // nothing engaged draws anything
+    const Vertex2D corner{0, 0, 0, 0, 1, 1, 1, 1};
+    append_quad(e.draw_list, 1, corner, corner, corner, corner);
+    e.draw_list.vertices_3d.resize(3);
+    e.draw_list.batches_3d.resize(1);
+    engine_tick(1000.0, -1.0, 640, 480);
+    EXPECT_TRUE(e.draw_list.vertices_2d.empty());
+    EXPECT_TRUE(e.draw_list.batches_2d.empty());
+    EXPECT_TRUE(e.draw_list.vertices_3d.empty());
+    EXPECT_TRUE(e.draw_list.batches_3d.empty());
+}
+
 TEST(EngineInterface, SettingsEntryPoints) {
     Engine& e = engine();
     struct Opacity {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -52,6 +53,24 @@ TEST(KeyMap, Labels) {
         {"Escape", ""}, {"", ""},              {"Numpad10", ""},   {"DigitX", ""},
     };
     for (const auto& [name, label] : cases) EXPECT_EQ(key_label(name), label) << name;
+}
+
+// Every named key with its label, as the key-mapping screen shows it.
+TEST(KeyMap, EveryNamedKeyLabel) {
+    const std::pair<const char*, const char*> named[] = {
+        {"Minus", "-"},          {"Equal", "="},          {"BracketLeft", "["},       {"BracketRight", "]"},
+        {"Backslash", "\\"},     {"Semicolon", ";"},      {"Quote", "'"},             {"Backquote", "`"},
+        {"Comma", ","},          {"Period", "."},         {"Slash", "/"},             {"Space", "SPACE"},
+        {"Enter", "ENTER"},      {"Tab", "TAB"},          {"Backspace", "BKSP"},      {"ShiftLeft", "LSHFT"},
+        {"ShiftRight", "RSHFT"}, {"ControlLeft", "LCTRL"}, {"ControlRight", "RCTRL"}, {"AltLeft", "LALT"},
+        {"AltRight", "RALT"},    {"CapsLock", "CAPS"},    {"ArrowUp", "UP"},          {"ArrowDown", "DOWN"},
+        {"ArrowLeft", "LEFT"},   {"ArrowRight", "RIGHT"}, {"Insert", "INS"},          {"Delete", "DEL"},
+        {"Home", "HOME"},        {"End", "END"},          {"PageUp", "PGUP"},         {"PageDown", "PGDN"},
+        {"NumpadEnter", "N-ENT"}, {"NumpadAdd", "N+"},    {"NumpadSubtract", "N-"},   {"NumpadMultiply", "N*"},
+        {"NumpadDivide", "N/"},  {"NumpadDecimal", "N."},
+    };
+    static_assert(std::size(named) == 38);
+    for (const auto& [name, label] : named) EXPECT_EQ(key_label(name), label) << name;
 }
 
 TEST(KeyMap, DefaultMapRoundTrip) {

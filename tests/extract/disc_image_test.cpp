@@ -20,11 +20,12 @@ using test::cht2;
 
 // Frames holding a cooked ("MODE1") data track at `first` whose volume names a root directory
 // with one file, and `total` frames in all.
-std::vector<uint8_t> cooked_disc_frames(int32_t first, int32_t total) {
+// `offset`: where the user data starts inside each frame (8 after the sub-header of a MODE2 frame).
+std::vector<uint8_t> cooked_disc_frames(int32_t first, int32_t total, size_t offset = 0) {
     std::vector<uint8_t> frames(size_t(total) * 2448, 0);
-    test::put_sector(frames, first + 16, test::iso_descriptor(18, 2048));
-    test::put_sector(frames, first + 18, test::iso_record("HELLO.TXT;1", 19, 5, false));
-    test::put_sector(frames, first + 19, std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'});
+    test::put_sector(frames, first + 16, test::iso_descriptor(18, 2048), offset);
+    test::put_sector(frames, first + 18, test::iso_record("HELLO.TXT;1", 19, 5, false), offset);
+    test::put_sector(frames, first + 19, std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}, offset);
     return frames;
 }
 
@@ -85,6 +86,15 @@ TEST(DiscImage, TrackListFromTrackMetadata) {
         EXPECT_TRUE(same_tracks(opened.image.tracks, c.tracks)) << c.name;
         EXPECT_EQ(opened.image.lba_offset, c.data_first_frame) << c.name;
         EXPECT_EQ(opened.image.read_disc_file("hello.txt"), (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'})) << c.name;
+    }
+}
+
+TEST(DiscImage, UserDataOffsetByTrackType) {
+    const std::pair<const char*, size_t> cases[] = {{"MODE1", 0}, {"MODE2", 8}, {"MODE2_FORM_MIX", 8}, {"MODE2_FORM1", 0}};
+    for (const auto& [type, offset] : cases) {
+        Opened opened(test::synthetic_cd_image(cooked_disc_frames(0, 64, offset), 4, {cht2(1, type, 64)}));
+        ASSERT_TRUE(opened.ok) << type << ": " << opened.error;
+        EXPECT_EQ(opened.image.read_disc_file("hello.txt"), (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'})) << type;
     }
 }
 

@@ -145,11 +145,12 @@ TEST(ParseChart, PadMasksAndExtraFlags) {
 
 TEST(ParseChart, ExtraFlagsByRow) {
     Chart chart = parse_chart(chart_text(
-        "{\"row\":-3,\"pad_left\":\"1\",\"extra\":\"1\"},"
+        "{\"row\":-3,\"pad_left\":\"1\",\"extra\":\"1\"},{\"row\":0,\"extra\":\"101\"},"
         "{\"row\":4,\"extra\":\"1\"},{\"row\":1,\"extra\":\"001\"},{\"row\":4,\"extra\":\"001\"},"
         "{\"time_s\":9,\"pad_left\":\"01\"}"));
     ASSERT_TRUE(chart.ok);
-    EXPECT_EQ(chart.extra, (std::vector<uint8_t>{0, 2, 0, 0, 2}));  // row 4 overwritten, row -3 ignored
+    // Row 0 counts like any other, row 4 is overwritten, row -3 is ignored.
+    EXPECT_EQ(chart.extra, (std::vector<uint8_t>{3, 2, 0, 0, 2}));
     ASSERT_EQ(chart.steps.size(), 2u);
     EXPECT_EQ(chart.steps[0].row, -3);
     EXPECT_EQ(chart.steps[1].row, 0);  // a missing row reads as 0
