@@ -7,10 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/busy_chart.h"
 #include "bench/counting_allocator.h"
 #include "engine/render/draw_list.h"
 #include "play/play_session.h"
@@ -19,26 +19,7 @@ namespace {
 
 using namespace kro;
 
-constexpr int32_t chart_rows = 2048;
 constexpr int32_t animation_layers = 20;
-
-// 2,048 rows at 150 bpm with 4 rows per beat, one or two arrows per pad on each.
-Chart busy_chart() {
-    Chart chart;
-    chart.bpm = 150.0f;
-    chart.rows_per_beat = 4;
-    chart.row_seconds = 0.1;
-    chart.strt = 100;
-    chart.first_row_time_s = 1.0;
-    chart.ok = true;
-    std::mt19937 random(5);
-    for (int32_t row = 1; row <= chart_rows; ++row) {
-        const auto left = static_cast<uint16_t>(1u << random() % 5 | 1u << random() % 5);
-        const auto right = static_cast<uint16_t>(1u << random() % 5);
-        chart.steps.push_back(ChartStep{row, 0.0, left, right});
-    }
-    return chart;
-}
 
 // Twenty layers over the whole song: sheets of four frames in turn plain, ANI and a 4 x 3 pattern,
 // each layer moving, turning and fading between its keys.
@@ -114,7 +95,7 @@ void BM_PlayScreenFrame(benchmark::State& state) {
     size_t quads = 0;
     const auto restart = [&] {
         session = PlaySession{};
-        session.start(busy_chart(), song, song, library, settings);
+        session.start(bench::busy_chart(), song, song, library, settings);
         // Warm up to mid-song: the arrows fill the screen and the draw list has grown.
         for (int32_t frame = 0; frame < 1200; ++frame) {
             for (int32_t t = 0; t < 4; ++t) session.tick();

@@ -6,9 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
+#include "bench/busy_chart.h"
 #include "bench/counting_allocator.h"
 #include "play/play_session.h"
 
@@ -16,25 +16,7 @@ namespace {
 
 using namespace kro;
 
-constexpr int32_t chart_rows = 2048;
-
-// 2,048 rows at 150 bpm with 4 rows per beat, one or two arrows per pad on each.
-Chart full_chart() {
-    Chart chart;
-    chart.bpm = 150.0f;
-    chart.rows_per_beat = 4;
-    chart.row_seconds = 0.1;
-    chart.strt = 100;
-    chart.first_row_time_s = 1.0;
-    chart.ok = true;
-    std::mt19937 random(5);
-    for (int32_t row = 1; row <= chart_rows; ++row) {
-        const auto left = static_cast<uint16_t>(1u << random() % 5 | 1u << random() % 5);
-        const auto right = static_cast<uint16_t>(1u << random() % 5);
-        chart.steps.push_back(ChartStep{row, 0.0, left, right});
-    }
-    return chart;
-}
+constexpr int32_t chart_rows = bench::busy_chart_rows;
 
 struct Press {
     int64_t tick;
@@ -73,7 +55,7 @@ void BM_PlaySessionTicks(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         PlaySession session;
-        session.start(full_chart(), BgaDocument{}, BgaDocument{}, AssetLibrary{}, settings);
+        session.start(bench::busy_chart(), BgaDocument{}, BgaDocument{}, AssetLibrary{}, settings);
         const std::vector<Press> presses = scripted_presses(session);
         size_t next = 0;
         state.ResumeTiming();

@@ -5,6 +5,20 @@
 #include "play/stage_end.h"
 
 namespace kro {
+namespace {
+
+// The five grade counts and the maximum combo, from a stage's player or a game's sums.
+template <typename Counts>
+void copy_counts(StageResult& result, const Counts& counts) {
+    result.perfect = counts.perfect;
+    result.great = counts.great;
+    result.good = counts.good;
+    result.bad = counts.bad;
+    result.miss = counts.miss;
+    result.max_combo = counts.max_combo;
+}
+
+}  // namespace
 
 StageFinish finish_stage_results(const FinishedStage& stage, const MachineSettings& settings, PlayState& state,
                                  SessionTotals& totals) {
@@ -17,12 +31,7 @@ StageFinish finish_stage_results(const FinishedStage& stage, const MachineSettin
         const PlayerState& player = stage.players[p];
         StageResult& result = finish.results[p];
         result.played = true;
-        result.perfect = player.perfect;
-        result.great = player.great;
-        result.good = player.good;
-        result.bad = player.bad;
-        result.miss = player.miss;
-        result.max_combo = player.max_combo;
+        copy_counts(result, player);
         result.score = player.score;
         result.grade_letter = stage.grade_letters[p];
         ranks[p] = grade_rank(result.grade_letter);
@@ -47,12 +56,7 @@ StageFinish finish_stage_results(const FinishedStage& stage, const MachineSettin
             sums.max_combo += player.max_combo;
             totals.points_total[p] += totals.versus_points[p];
             StageResult& result = finish.results[p];
-            result.perfect = sums.perfect;
-            result.great = sums.great;
-            result.good = sums.good;
-            result.bad = sums.bad;
-            result.miss = sums.miss;
-            result.max_combo = sums.max_combo;
+            copy_counts(result, sums);
             result.score = totals.points_total[p];
         }
     }

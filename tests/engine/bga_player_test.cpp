@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/bga/bga_player.h"
+#include "support/bga_keys.h"
 #include "support/drawn_quads.h"
 
 namespace kro {
@@ -17,13 +18,7 @@ using test::drawn_quads;
 using test::drawn_textures;
 
 BgaKey key(float tick, float x, float y, float alpha, bool visible = true) {
-    BgaKey k;
-    k.tick = tick;
-    k.x = x;
-    k.y = y;
-    k.scale = 1;
-    k.red = k.green = k.blue = 1;
-    k.alpha = alpha;
+    BgaKey k = test::white_key(tick, x, y, alpha);
     k.visible = visible;
     return k;
 }

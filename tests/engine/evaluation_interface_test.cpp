@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/engine_interface.h"
+#include "support/bga_keys.h"
 #include "tests/engine/shared_engine.h"
 
 namespace kro {
@@ -122,15 +123,7 @@ TEST(EvaluationInterface, TheGameViewPlaysOverAFadingEvaluation) {
     PlaySession& session = engine.play_session.emplace();
     set_texture(engine.assets, "view", Texture{300, 8, 8});
     session.game_view_document.layers.push_back(BgaLayer{0, "view.tga", {}});
-    BgaKey a;
-    a.scale = 1;
-    a.red = a.green = a.blue = a.alpha = 1;
-    a.visible = true;
-    BgaKey b = a;
-    a.tick = 0;
-    b.tick = 1000;
-    b.x = 1000;
-    session.game_view_document.layers[0].keys = {a, b};
+    session.game_view_document.layers[0].keys = {test::white_key(0), test::white_key(1000, 1000)};
     std::vector<std::string> missing;
     session.game_view_player = build_bga(session.game_view_document, engine.assets, missing);
     engine.evaluation->state = EvaluationState::fade;

@@ -10,6 +10,7 @@
 #include "play/evaluation_screen.h"
 #include "play/play_session.h"
 #include "play/session_fixtures.h"
+#include "support/bga_keys.h"
 #include "support/stored_image.h"
 
 namespace kro {
@@ -75,13 +76,10 @@ AssetLibrary synthetic_library() {
 
 // The song's animation: its one picture stretched over the screen, drifting to the left.
 BgaDocument song_document() {
-    BgaKey a;
+    BgaKey a = test::white_key(0);
     a.scale = 40;
-    a.red = a.green = a.blue = a.alpha = 1;
-    a.visible = true;
-    BgaKey b = a;
-    b.tick = 100000;
-    b.x = -1000;
+    BgaKey b = test::white_key(100000, -1000);
+    b.scale = 40;
     return BgaDocument{"song", 0, {BgaLayer{0, "bg.tga", {a, b}}}, true};
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "play/play_session.h"
+#include "support/bga_keys.h"
 #include "support/drawn_quads.h"
 #include "play/session_fixtures.h"
 
@@ -353,16 +354,8 @@ TEST(PlayScreen, VersusMeter) {
 // A game view whose one layer shows texture "view" (id 300) at x = the time, alpha 0.5 keys.
 BgaDocument game_view_document() {
     BgaDocument document;
-    BgaKey a;
-    a.tick = 0;
-    a.scale = 1;
-    a.red = a.green = a.blue = 1;
-    a.alpha = 0.5f;
-    a.visible = true;
-    BgaKey b = a;
-    b.tick = 2000;
-    b.x = 2000;
-    document.layers.push_back(BgaLayer{0, "view.tga", {a, b}});
+    document.layers.push_back(
+        BgaLayer{0, "view.tga", {test::white_key(0, 0, 0, 0.5f), test::white_key(2000, 2000, 0, 0.5f)}});
     document.ok = true;
     return document;
 }
