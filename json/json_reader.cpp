@@ -150,29 +150,63 @@ struct JsonReader {
 
     // The longest run of number bytes, accepted when all of it is one decimal number in the C
     // library's form: an optional sign ('+' too), digits with at most one point (at least one
-    // digit), an optional exponent. Read without the process locale. Beyond the double range the
-    // value is infinite or zero.
+    // digit), an optional exponent with at least one digit. Read without the process locale.
+    // Beyond the double range the value is infinite or zero.
     bool read_number(double& out) {
         const size_t start = pos;
         while (pos < length && is_number_byte(bytes[pos])) ++pos;
-        const char* first = bytes + start;
-        const char* last = bytes + pos;
-        if (first == last) return false;
-        // from_chars takes no '+' before the number; a second sign after it is wrong either way.
-        const char* digits = first;
-        if (*digits == '+') {
-            ++digits;
-            if (digits == last || *digits == '-' || *digits == '+') return false;
+        const char* const first = bytes + start;
+        const char* const last = bytes + pos;
+
+        // The form, and on the way the value when it is small enough to be exact (below).
+        const char* p = first;
+        const bool negative = p != last && *p == '-';
+        if (p != last && (*p == '-' || *p == '+')) ++p;
+        const char* const number = p;  // from_chars takes no '+'
+        uint64_t mantissa = 0;
+        int digits = 0, significant = 0, scale = 0;
+        for (; p != last && is_digit(*p); ++p, ++digits) {
+            if (significant > 0 || *p != '0') ++significant;
+            mantissa = mantissa * 10 + uint64_t(*p - '0');
         }
-        const auto [end, error] = std::from_chars(digits, last, out, std::chars_format::general);
+        if (p != last && *p == '.') {
+            for (++p; p != last && is_digit(*p); ++p, ++digits, --scale) {
+                if (significant > 0 || *p != '0') ++significant;
+                mantissa = mantissa * 10 + uint64_t(*p - '0');
+            }
+        }
+        if (digits == 0) return false;
+        int exponent = 0;
+        if (p != last && (*p == 'e' || *p == 'E')) {
+            ++p;
+            bool negative_exponent = false;
+            if (p != last && (*p == '-' || *p == '+')) negative_exponent = *p++ == '-';
+            if (p == last || !is_digit(*p)) return false;
+            for (; p != last && is_digit(*p); ++p) exponent = exponent < 100000 ? exponent * 10 + (*p - '0') : exponent;
+            if (negative_exponent) exponent = -exponent;
+        }
+        if (p != last) return false;
+
+        // Up to 15 significant digits and a power of ten up to 22 are both exact doubles, so one
+        // multiplication or division rounds correctly, as the C library does.
+        static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const int power = scale + exponent;
+        if (significant <= 15 && digits <= 19 && power >= -22 && power <= 22) {
+            const double value = power < 0 ? double(mantissa) / powers[-power] : double(mantissa) * powers[power];
+            out = negative ? -value : value;
+            return true;
+        }
+        const auto [end, error] = std::from_chars(number, last, out, std::chars_format::general);
         if (end != last) return false;
         if (error == std::errc::result_out_of_range) {
-            const bool negative = *first == '-';
-            const double magnitude =
-                magnitude_above_one(std::string_view(first, size_t(last - first))) ? std::numeric_limits<double>::infinity() : 0.0;
+            const double magnitude = magnitude_above_one(std::string_view(number, size_t(last - number)))
+                                         ? std::numeric_limits<double>::infinity()
+                                         : 0.0;
             out = negative ? -magnitude : magnitude;
             return true;
         }
+        if (negative) out = -out;
         return error == std::errc();
     }
 
