@@ -213,9 +213,55 @@ TEST_F(LauncherWindowTools, MapControlsSavesThenHandsOverToANewProcess) {
     click(window, map_button);
     EXPECT_EQ(launcher_->wait_exit(std::chrono::seconds(10)), 0);
     EXPECT_EQ(kro::desktop::read_file(data() / "settings.json"), "{\"language\":\"en\",\"wide\":0,\"fullscreen\":0}\n");
-    // The new process opens its own window; the X server's end closes it.
+    // The new process opens its own window; closed again so that the next test finds only its own.
     const std::string next = wait_for_window("Velostep");
-    EXPECT_FALSE(next.empty());
+    ASSERT_FALSE(next.empty());
+    EXPECT_TRUE(kro::test::close_window(next));
+    for (int i = 0; i < 200 && window_shown(next); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+// The play mode over an imported playable disc: Escape (once the title is up) leaves it normally and
+// a fresh launcher takes over; closing its window ends it without one.
+TEST_F(LauncherWindowTools, LeftGameModeReturnsToANewLauncherAndAClosedOneDoesNot) {
+    kro::test::TempFolder disc_folder;
+    std::string log;
+    const fs::path playable = kro::test::build_chd(kro::test::playable_game_disc(disc_folder.path()), disc_folder.path(), log);
+    ASSERT_FALSE(playable.empty()) << log;
+    ASSERT_TRUE(kro::test::run_tool("cd '" + folder_.path().string() + "' && ./velostep --extract '" + playable.string() + "'"));
+    // A real window on the private server. This test is about the hand-over between processes: the
+    // modes' own leak checks belong to their own tests (whole-stack unwinding makes the GL driver
+    // far too slow here).
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::vector<std::string> environment = {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                                  std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0"};
+
+    for (const bool leave_with_escape : {true, false}) {
+        ChildProcess game(folder_.path(), {"./velostep", "--play"}, environment);
+        const std::string window = wait_for_window("Velostep", 30);
+        ASSERT_FALSE(window.empty());
+        std::optional<int> exit_code;
+        if (leave_with_escape) {
+            // Escape counts once the title is prepared: press it until the mode ends.
+            for (int i = 0; i < 30 && !exit_code; ++i) {
+                keys(window, "Escape");
+                exit_code = game.wait_exit(std::chrono::seconds(1));
+            }
+        } else {
+            EXPECT_TRUE(kro::test::close_window(window));
+            exit_code = game.wait_exit(std::chrono::seconds(30));
+        }
+        EXPECT_EQ(exit_code, 0) << leave_with_escape;
+        const std::string next = wait_for_window("Velostep", leave_with_escape ? 10 : 3);
+        if (leave_with_escape) {
+            ASSERT_FALSE(next.empty());
+            // The launcher's own window (the game's is 960 x 720); closed again for the next round.
+            EXPECT_NE(shell_output("xdotool getwindowgeometry " + next).find("920x"), std::string::npos);
+            EXPECT_TRUE(kro::test::close_window(next));
+            for (int i = 0; i < 200 && window_shown(next); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } else {
+            EXPECT_TRUE(next.empty()) << "a closed game window must not start the launcher";
+        }
+    }
 }
 
 }  // namespace launcher_window_tools

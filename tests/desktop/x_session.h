@@ -143,9 +143,10 @@ inline bool close_window(const std::string& window) {
     return sent;
 }
 
-// Waits (up to 10 s) for a shown window whose title is exactly `title`; its id, or "" when none came.
-inline std::string wait_for_window(const std::string& title) {
-    const std::string id = shell_output("timeout 10 xdotool search --sync --onlyvisible --name '^" + title + "$' | head -1");
+// Waits (up to `seconds`) for a shown window whose title is exactly `title`; its id, or "" when none came.
+inline std::string wait_for_window(const std::string& title, int seconds = 10) {
+    const std::string id = shell_output("timeout " + std::to_string(seconds) +
+                                        " xdotool search --sync --onlyvisible --name '^" + title + "$' | head -1");
     return id.substr(0, id.find('\n'));
 }
 
