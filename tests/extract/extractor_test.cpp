@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "extract/extractor.h"
+#include "extract/largest_allocation.h"
 
 namespace {
 
@@ -78,6 +79,24 @@ TEST(Extractor, UnsafePathFailsTheJobAsDamaged) {
     EXPECT_FALSE(extractor.step(out));
     EXPECT_EQ(extractor.error(), "damaged");
     EXPECT_EQ(extractor.done_weight(), 0.0);
+}
+
+TEST(Extractor, RunningOutOfMemoryEndsWithAKey) {
+    // A job that needs more memory than there is (a music track of a crafted image, say) ends the
+    // import with a key instead of aborting it.
+    Extractor extractor;
+    extractor.add_job(1.0, [](OutputFile& out) {
+        out.data.resize(size_t(1) << 32);
+        out.path = "wav/track02.wav";
+        return true;
+    });
+    OutputFile out;
+    kro::test::refuse_allocations_above(size_t(1) << 30);
+    const bool stepped = extractor.step(out);
+    kro::test::refuse_allocations_above(0);
+    EXPECT_FALSE(stepped);
+    EXPECT_EQ(extractor.error(), "read-failed");
+    EXPECT_TRUE(out.data.empty());
 }
 
 TEST(Extractor, AfterTheLastJobStepIsFalseWithoutError) {

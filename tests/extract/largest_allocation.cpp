@@ -8,8 +8,11 @@ namespace {
 
 std::atomic<bool> watching{false};
 std::atomic<size_t> largest{0};
+std::atomic<size_t> refused_above{0};
 
 void* allocate(size_t size) {
+    const size_t limit = refused_above.load(std::memory_order_relaxed);
+    if (limit != 0 && size > limit) throw std::bad_alloc();
     if (watching.load(std::memory_order_relaxed)) {
         size_t seen = largest.load(std::memory_order_relaxed);
         while (size > seen && !largest.compare_exchange_weak(seen, size)) {
@@ -33,6 +36,8 @@ size_t largest_allocation() {
     watching = false;
     return largest;
 }
+
+void refuse_allocations_above(size_t limit) { refused_above = limit; }
 
 }  // namespace kro::test
 
