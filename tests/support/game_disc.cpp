@@ -95,6 +95,10 @@ Bytes res_archive(const std::vector<std::pair<std::string, Bytes>>& members) {
 }
 
 Bytes flat_ptx(int blocks_wide, int blocks_high, int level, bool alpha) {
+    return flat_colour_ptx(blocks_wide, blocks_high, {level, level / 4, -level / 4}, alpha);
+}
+
+Bytes flat_colour_ptx(int blocks_wide, int blocks_high, std::array<int, 3> colour, bool alpha) {
     using extract::test::CoefficientBlock;
     using extract::test::PlaneWriter;
     extract::test::PtxPicture picture;
@@ -102,7 +106,7 @@ Bytes flat_ptx(int blocks_wide, int blocks_high, int level, bool alpha) {
     picture.blocks_high = uint16_t(blocks_high);
     picture.type = alpha ? 0x82 : 0x81;
     const int planes = alpha ? 4 : 3;
-    const int dc[4] = {level, level / 4, -level / 4, 40};  // a tinted colour, alpha near opaque
+    const int dc[4] = {colour[0], colour[1], colour[2], 40};  // alpha near opaque
     for (int p = 0; p < planes; ++p) {
         PlaneWriter writer(p == 1 || p == 2 ? 1 : 0);
         for (int b = 0; b < blocks_wide * blocks_high; ++b) {

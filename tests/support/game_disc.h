@@ -31,9 +31,13 @@ GameDisc complete_game_disc(const std::filesystem::path& work, double audio_seco
 
 // The complete disc grown into a playable game (title, selection, stages, dancer, sounds); its
 // charts are named alpha_1, alpha_2, alpha_db, beta_1, ... and its screens' pictures are listed by
-// playable_screen_pictures (name and the level of its flat colour).
+// playable_screen_pictures.
 GameDisc playable_game_disc(const std::filesystem::path& work, double audio_seconds = 2.0);
-const std::vector<std::pair<std::string, int>>& playable_screen_pictures();
+struct ScreenPicture {
+    std::string name;             // the image archive's picture, drawn full screen by one animation
+    std::array<int, 3> colour;    // its flat colour (flat_colour_ptx)
+};
+const std::vector<ScreenPicture>& playable_screen_pictures();
 // A sound ROM that the playable disc's sound table fits.
 Bytes playable_sound_rom();
 
@@ -45,6 +49,8 @@ std::filesystem::path build_chd(const GameDisc& disc, const std::filesystem::pat
 // Byte builders for the disc's formats.
 Bytes res_archive(const std::vector<std::pair<std::string, Bytes>>& members);
 Bytes flat_ptx(int blocks_wide, int blocks_high, int level, bool alpha);
+// One flat colour given as the three planes' DC levels (brightness, then the two colour planes).
+Bytes flat_colour_ptx(int blocks_wide, int blocks_high, std::array<int, 3> colour, bool alpha);
 Bytes intro_animation();
 Bytes sound_table(const std::vector<std::array<uint32_t, 3>>& records);  // rate code, start, end
 Bytes text_bytes(const std::string& text);

@@ -32,11 +32,12 @@ Bytes chart(float bpm, uint32_t cd_track, size_t first_row, size_t rows, const c
 
 }  // namespace
 
-const std::vector<std::pair<std::string, int>>& playable_screen_pictures() {
-    // Picture name and the level that gives it its colour (brightness and tint).
-    static const std::vector<std::pair<std::string, int>> pictures = {
-        {"logopic", -90}, {"titlepic", 90}, {"selpic", 40}, {"sel2pic", 20}, {"songpic", -40},
-        {"helppic", 60},  {"viewpic", -20}, {"alphapic", 75}, {"betapic", -75},
+const std::vector<ScreenPicture>& playable_screen_pictures() {
+    // Hues far apart, so that a screenshot's colour names the picture.
+    static const std::vector<ScreenPicture> pictures = {
+        {"logopic", {-40, 0, 60}},   {"titlepic", {40, -60, 0}}, {"selpic", {0, 60, 0}},
+        {"sel2pic", {-60, 0, 0}},    {"songpic", {0, -40, -60}}, {"helppic", {40, 0, -60}},
+        {"viewpic", {-30, 40, -30}}, {"alphapic", {60, 20, 40}}, {"betapic", {20, -30, 50}},
     };
     return pictures;
 }
@@ -79,7 +80,9 @@ GameDisc playable_game_disc(const std::filesystem::path& work, double audio_seco
     // The image archive: the screens' pictures, the play screen's and the menus' textures.
     std::vector<std::pair<std::string, Bytes>> images = {{"FONT.PTX", flat_ptx(2, 1, 20, false)},
                                                          {"Logo.Ptx", flat_ptx(1, 2, -10, true)}};
-    for (const auto& [name, level] : playable_screen_pictures()) images.push_back({name + ".PTX", flat_ptx(80, 60, level, false)});  // 640 x 480
+    for (const auto& [name, colour] : playable_screen_pictures()) {
+        images.push_back({name + ".PTX", flat_colour_ptx(80, 60, colour, false)});  // 640 x 480
+    }
     for (int i = 1; i <= 6; ++i) images.push_back({"ARROW0" + std::to_string(i) + ".PTX", flat_ptx(2, 2, 10 * i, true)});
     for (const char* name : {"LEVEL.PTX", "DEC2.PTX", "DEC4.PTX", "HFONT1.PTX", "NONSPOT.PTX", "NONLIGHT.PTX", "SKIN01.PTX"}) {
         images.push_back({name, flat_ptx(4, 4, 30, true)});

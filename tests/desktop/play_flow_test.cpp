@@ -1,0 +1,232 @@
+// The play mode's game flow over the real engine and the imported playable game, on an offscreen
+// window: scripted key events go through SDL's queue and the frame shell, and host time is moved
+// on by one 60 Hz frame per frame, so a whole game takes a few seconds of test time.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "desktop/frame_shell.h"
+#include "desktop/game_window.h"
+#include "desktop/host_clock.h"
+#include "desktop/play_mode.h"
+#include "desktop/settings.h"
+#include "engine/engine_interface.h"
+#include "playable_library.h"
+#include "screens/service_menu.h"
+#include "support/temp_folder.h"
+
+namespace kro::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Default key map: coin 1 "5", player 1 centre "S", up-left "Q", test F2, service F3.
+constexpr SDL_Scancode key_coin = SDL_SCANCODE_5;
+constexpr SDL_Scancode key_centre = SDL_SCANCODE_S;
+constexpr SDL_Scancode key_up_left = SDL_SCANCODE_Q;
+constexpr SDL_Scancode key_test = SDL_SCANCODE_F2;
+constexpr SDL_Scancode key_service = SDL_SCANCODE_F3;
+
+class PlayFlowGl : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string log;
+        data_ = kro::test::playable_data_folder(log);
+        ASSERT_FALSE(data_.empty()) << log;
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        window_app_ = std::make_unique<App>();
+        start_host_clock(*window_app_);
+        ASSERT_TRUE(create_game_window(*window_app_, window_app_->settings, 640, 480)) << SDL_GetError();
+        ASSERT_EQ(engine_create(), 1);
+    }
+    static void TearDownTestSuite() {
+        close_screens();
+        if (SDL_GLContext context = SDL_GL_GetCurrentContext()) SDL_GL_DeleteContext(context);
+        window_app_.reset();
+    }
+
+    // A play mode over a copy of the settings file with the given machine settings.
+    void start(std::vector<int32_t> machine) {
+        ASSERT_TRUE(window_app_ && window_app_->window);
+        close_screens();
+        mode_ = std::make_unique<PlayMode>();
+        mode_->folders = {settings_.path() / "settings.json", data_ / "library", data_ / "sfx"};
+        Settings settings;
+        settings.machine = std::move(machine);
+        ASSERT_TRUE(save_settings_to(mode_->folders.settings_file, settings));
+        App& app = mode_->app;
+        app.window = window_app_->window;
+        start_host_clock(app);
+        ASSERT_EQ(start_play_mode(*mode_, false), 0);
+        steps_.handle_event = [this](App&, const SDL_Event& event) { handle_play_event(*mode_, event); };
+        steps_.music_position = [](App& a) { return play_music_position(a); };
+        steps_.after_tick = [this](App&) { run_flow_reactions(*mode_); };
+        poll_ = host_now_ms(app);
+    }
+    void TearDown() override {
+        if (mode_) mode_->app.window = nullptr;  // the suite's window
+    }
+
+    // One 60 Hz frame later in host time.
+    void frame() {
+        App& app = mode_->app;
+        app.counter_base -= uint64_t(SDL_GetPerformanceFrequency() / 60);
+        app.vsync_pacing = true;  // every call ticks: time is ours
+        poll_ = run_frame(app, steps_, poll_);
+        ++frames_;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    void key(SDL_Scancode code, bool pressed, bool repeat = false) {
+        SDL_Event event{};
+        event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.type = event.type;
+        event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+        event.key.repeat = repeat ? 1 : 0;
+        event.key.keysym.scancode = code;
+        event.key.windowID = SDL_GetWindowID(mode_->app.window);
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+    // A press held for three frames.
+    void tap(SDL_Scancode code) {
+        key(code, true);
+        frames(3);
+        key(code, false);
+        frames(3);
+    }
+    // Runs frames until `done` holds, at most `limit` frames; whether it held.
+    bool run_until(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            frame();
+        }
+        return done();
+    }
+    // Plays the stage by stepping on the centre panel every six frames until it is over.
+    bool play_stage() {
+        App& app = mode_->app;
+        for (int i = 0; i < 60 * 40 && app.stage_running; ++i) tap(key_centre);
+        return !app.stage_running;
+    }
+
+    App& app() { return mode_->app; }
+
+    static fs::path data_;
+    static std::unique_ptr<App> window_app_;
+    kro::test::TempFolder settings_;
+    std::unique_ptr<PlayMode> mode_;
+    FrameSteps steps_;
+    double poll_ = 0.0;
+    int frames_ = 0;
+};
+fs::path PlayFlowGl::data_;
+std::unique_ptr<App> PlayFlowGl::window_app_;
+
+// Machine settings: GAME MODE, DIFFICULTY, STAGE BREAK, SHOW HELP, DEMO SOUND, COIN SETTING,
+// STAGE NUMBER, BATTLE STAGE NUMBER, LANGUAGE, reserved, two CLEAR CONDITION counters.
+const std::vector<int32_t> two_stages = {0, 1, 1, 1, 0, 1, 2, 2, 0, 0, 0, 0};
+
+TEST_F(PlayFlowGl, AWholeGameFromCoinToTheLastEvaluationAndBackToTheTitle) {
+    start(two_stages);
+    EXPECT_TRUE(app().title_prepared);
+    EXPECT_TRUE(app().selection_ready);
+    EXPECT_TRUE(app().dancer_available);
+    frames(30);
+
+    // Coin, then start twice: the help screen (SHOW HELP is on); a start press ends it.
+    tap(key_coin);
+    tap(key_centre);
+    tap(key_centre);
+    ASSERT_TRUE(run_until([&] { return app().phase == 1; }, 300)) << "no game started";
+    frames(30);
+    tap(key_centre);
+    ASSERT_TRUE(run_until([&] { return app().phase == 2; }, 600)) << "the help screen did not end";
+
+    for (int stage = 1; stage <= 2; ++stage) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        EXPECT_EQ(play_state_stage(), stage);
+        frames(60);
+        if (stage == 1) {  // the mode select: up-left twice chooses the first mode
+            tap(key_up_left);
+            tap(key_up_left);
+            frames(240);
+        }
+        tap(key_up_left);  // the first song, chosen by a second press
+        tap(key_up_left);
+        ASSERT_TRUE(run_until([&] { return app().stage_running; }, 60 * 30)) << "the stage did not start";
+        EXPECT_EQ(app().phase, 3);
+        ASSERT_TRUE(play_stage()) << "the stage did not end";
+        ASSERT_TRUE(app().evaluation_pending) << "the stage was not cleared";
+        EXPECT_TRUE(app().held_pads.empty());
+        ASSERT_TRUE(run_until([&] { return !app().evaluation_pending; }, 60 * 30)) << "the evaluation did not end";
+    }
+    // After the last stage's evaluation the game is over: back to the attract sequence.
+    EXPECT_EQ(app().phase, 0);
+    EXPECT_TRUE(app().title_prepared);
+    EXPECT_TRUE(app().keep_running);
+}
+
+TEST_F(PlayFlowGl, TestOpensTheServiceMenuAndLeavingItReturnsToTheTitle) {
+    start(two_stages);
+    tap(key_coin);
+    tap(key_centre);
+    tap(key_centre);
+    ASSERT_TRUE(run_until([&] { return app().phase == 1; }, 300));
+    tap(key_test);
+    EXPECT_TRUE(app().service_active);
+    EXPECT_FALSE(app().title_prepared);
+    EXPECT_EQ(app().phase, 0);
+    EXPECT_EQ(help_done(), 0);  // the game's screens are gone
+
+    // TEST walks to EXIT, SERVICE chooses it.
+    for (int i = 1; i < service_row_count(service_page_main); ++i) tap(key_test);
+    tap(key_service);
+    ASSERT_TRUE(run_until([&] { return !app().service_active; }, 60));
+    EXPECT_TRUE(app().title_prepared);
+    EXPECT_TRUE(app().keep_running);
+    EXPECT_EQ(app().phase, 0);
+    // The menu's settings were saved.
+    const Settings saved = load_settings_from(mode_->folders.settings_file);
+    ASSERT_TRUE(saved.machine);
+    EXPECT_EQ(saved.machine->size(), 12u);
+}
+
+TEST_F(PlayFlowGl, EscapeLeavesForTheLauncherAndClosingTheWindowDoesNot) {
+    start(two_stages);
+    frames(5);
+    key(SDL_SCANCODE_ESCAPE, true);
+    frame();
+    EXPECT_FALSE(app().keep_running);
+    EXPECT_EQ(app().result, 1);
+
+    start(two_stages);
+    frames(5);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    frame();
+    EXPECT_FALSE(app().keep_running);
+    EXPECT_EQ(app().result, 0);
+}
+
+TEST_F(PlayFlowGl, RepeatsAndReleasesNeverReachTheGameAsPresses) {
+    start(two_stages);
+    // A repeated coin key counts once: with one coin per credit, two players could join on two.
+    key(key_coin, true);
+    frame();
+    key(key_coin, true, true);
+    frame();
+    key(key_coin, false);
+    frames(3);
+    tap(key_centre);
+    tap(SDL_SCANCODE_M);  // player 2's centre: no credit left for a second player
+    ASSERT_TRUE(run_until([&] { return app().phase != 0; }, 300));
+    EXPECT_EQ(attract_players(), 1);
+}
+
+}  // namespace
+}  // namespace kro::desktop
