@@ -13,6 +13,8 @@
 #include "desktop/host_clock.h"
 #include "desktop/play_mode.h"
 #include "desktop/settings.h"
+#include "engine/assets/asset_library.h"
+#include "engine/engine.h"
 #include "engine/engine_interface.h"
 #include "playable_library.h"
 #include "screens/service_menu.h"
@@ -48,12 +50,14 @@ protected:
         window_app_.reset();
     }
 
-    // A play mode over a copy of the settings file with the given machine settings.
-    void start(std::vector<int32_t> machine) {
+    // A play mode over a copy of the settings file with the given machine settings, on the
+    // imported library or on `data` (a copy with documents removed).
+    void start(std::vector<int32_t> machine, fs::path data = {}) {
+        if (data.empty()) data = data_;
         ASSERT_TRUE(window_app_ && window_app_->window);
         close_screens();
         mode_ = std::make_unique<PlayMode>();
-        mode_->folders = {settings_.path() / "settings.json", data_ / "library", data_ / "sfx"};
+        mode_->folders = {settings_.path() / "settings.json", data / "library", data / "sfx"};
         Settings settings;
         settings.machine = std::move(machine);
         ASSERT_TRUE(save_settings_to(mode_->folders.settings_file, settings));
@@ -114,6 +118,14 @@ protected:
     }
 
     App& app() { return mode_->app; }
+
+    // A copy of the imported data folder without the given library files.
+    fs::path data_without(std::initializer_list<const char*> files) {
+        const fs::path copy = settings_.path() / "Data";
+        fs::copy(data_, copy, fs::copy_options::recursive);
+        for (const char* file : files) fs::remove(copy / "library" / file);
+        return copy;
+    }
 
     static fs::path data_;
     static std::unique_ptr<App> window_app_;
@@ -226,6 +238,91 @@ TEST_F(PlayFlowGl, RepeatsAndReleasesNeverReachTheGameAsPresses) {
     tap(SDL_SCANCODE_M);  // player 2's centre: no credit left for a second player
     ASSERT_TRUE(run_until([&] { return app().phase != 0; }, 300));
     EXPECT_EQ(attract_players(), 1);
+}
+
+TEST_F(PlayFlowGl, WithoutTheSelectionScreensStartPressesAreIgnoredButTheDemoPlays) {
+    testing::internal::CaptureStderr();
+    start(two_stages, data_without({"bga/help.json"}));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("Selection not ready yet: bga:help is not in the library.\n"), std::string::npos) << errors;
+    EXPECT_TRUE(app().title_prepared);
+    EXPECT_FALSE(app().selection_ready);
+
+    // The title fades into the demo, which plays the first song of the configuration.
+    ASSERT_TRUE(run_until([&] { return app().demo_stage; }, 60 * 60)) << "no demo";
+    EXPECT_TRUE(app().stage_running);
+    // A coin ends the demo; start presses then reach nothing, the coins still count.
+    tap(key_coin);
+    ASSERT_TRUE(run_until([&] { return !app().demo_stage; }, 60));
+    EXPECT_FALSE(app().stage_running);
+    for (int i = 0; i < 4; ++i) tap(key_centre);
+    frames(300);
+    EXPECT_EQ(app().phase, 0);
+    EXPECT_EQ(attract_players(), 0);
+    EXPECT_TRUE(app().held_pads.empty());
+}
+
+TEST_F(PlayFlowGl, AMissingDancerFileLeavesTheGameWithoutDancer) {
+    testing::internal::CaptureStderr();
+    start(two_stages, data_without({"dancer/rage.con"}));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("Dancer not available: dancer/rage.con is missing.\n"), std::string::npos) << errors;
+    EXPECT_FALSE(app().dancer_available);
+    EXPECT_TRUE(app().title_prepared);
+}
+
+TEST_F(PlayFlowGl, AssetRequestsAreAnsweredFromTheLibrary) {
+    start(two_stages);
+    Engine* engine = current_engine();
+    ASSERT_NE(engine, nullptr);
+    const fs::path png = data_ / "library" / "png";
+    // A scoped request is answered by the name without its scope first.
+    app().assets.asset_files["png:abc_1"] = png / "arrow01.png";
+    app().assets.asset_files["png:title/abc_1"] = png / "alphapic.png";
+    app().assets.asset_files["png:title/only"] = png / "alphapic.png";
+    app().assets.asset_files["png:broken"] = data_ / "library" / "stage.cfg";
+    app().assets.asset_files.erase("png:white");
+    request_texture(engine->assets, "title", "abc_1");
+    request_texture(engine->assets, "title", "only");
+    request_texture(engine->assets, "", "white");
+    request_texture(engine->assets, "", "broken");
+    request_texture(engine->assets, "", "nowhere");
+    request_sprite(engine->assets, "", "gamescr.spr");
+    serve_asset_requests(app());
+    EXPECT_EQ(next_asset_request(), nullptr);
+
+    const auto texture = [&](const char* scope, const char* name) {
+        return find_texture(engine->assets, scope, name).value_or(Texture{});
+    };
+    EXPECT_EQ(texture("title", "abc_1").width, 16);  // arrow01: 2 x 2 blocks
+    EXPECT_EQ(texture("title", "only").width, 640);
+    EXPECT_EQ(texture("", "white").width, 1);  // made up when the library has none
+    EXPECT_NE(texture("", "white").id, 0);
+    EXPECT_EQ(texture("", "broken").id, 0);  // not a picture: missing
+    EXPECT_EQ(texture("", "nowhere").id, 0);
+    EXPECT_NE(find_sprite(engine->assets, "", "gamescr.spr"), nullptr);
+}
+
+TEST_F(PlayFlowGl, MachineSettingsAreSavedOnlyWhenTheyChanged) {
+    start(two_stages);
+    const fs::path file = mode_->folders.settings_file;
+    fs::remove(file);
+    save_machine_settings(app(), file);
+    EXPECT_FALSE(fs::exists(file));  // equal to the stored ones
+
+    std::vector<int32_t> changed = two_stages;
+    changed[6] = 3;
+    set_machine_settings(changed.data(), int32_t(changed.size()));
+    save_machine_settings(app(), file);
+    const Settings saved = load_settings_from(file);
+    ASSERT_TRUE(saved.machine);
+    EXPECT_EQ(*saved.machine, changed);
+}
+
+TEST_F(PlayFlowGl, PlayStartWithoutALoadedChartAnswersZero) {
+    start(two_stages);
+    EXPECT_EQ(play_start(0, 1, 0, 1, 0, 0, 1, 0, 0, host_now_ms(app()), 0.0), 0);
+    EXPECT_EQ(chart_cd_track(), 0);
 }
 
 }  // namespace
