@@ -25,6 +25,12 @@ struct Rgb {
     int r = 0, g = 0, b = 0;
 };
 
+// The colour at a point of the 640 x 480 screen in a screenshot of the window.
+Rgb colour_at(const extract::Image& shot, int x, int y) {
+    const uint8_t* p = shot.pixels.data() + (size_t(y * shot.height / 480) * size_t(shot.width) + size_t(x * shot.width / 640)) * 3;
+    return Rgb{p[0], p[1], p[2]};
+}
+
 class PlayModeTools : public testing::Test {
 protected:
     void SetUp() override {
@@ -52,9 +58,7 @@ protected:
     std::optional<Rgb> pixel(int x, int y) {
         const extract::Image shot = kro::test::capture_window(window_, folder_.path());
         if (!shot.ok) return std::nullopt;
-        const int px = x * shot.width / 640, py = y * shot.height / 480;
-        const uint8_t* p = shot.pixels.data() + (size_t(py) * size_t(shot.width) + size_t(px)) * 3;
-        return Rgb{p[0], p[1], p[2]};
+        return colour_at(shot, x, y);
     }
     // A picture's colour as the library holds it.
     Rgb library_colour(const std::string& png) {
@@ -86,10 +90,7 @@ protected:
 
 // The evaluation: black behind its count rows, the first of which has come up on the left.
 bool shows_evaluation(const extract::Image& shot) {
-    auto at = [&shot](int x, int y) {
-        const uint8_t* p = shot.pixels.data() + (size_t(y * shot.height / 480) * size_t(shot.width) + size_t(x * shot.width / 640)) * 3;
-        return Rgb{p[0], p[1], p[2]};
-    };
+    const auto at = [&shot](int x, int y) { return colour_at(shot, x, y); };
     const auto black = [](const Rgb& c) { return c.r + c.g + c.b < 24; };
     if (!black(at(320, 240)) || !black(at(600, 440))) return false;
     for (int y = 95; y < 112; ++y) {
@@ -128,12 +129,21 @@ TEST_F(PlayModeTools, OneStageFromCoinToTheEvaluation) {
 
     // The stage: the song's animation behind the arrows; stepping on the centre panel clears it.
     ASSERT_TRUE(wait_for_colour(320, 240, library_colour("alphapic"), 10s)) << "the stage did not start";
+    // Steps stop once the song's picture has gone, so that none reaches the evaluation.
+    const Rgb song = library_colour("alphapic");
     bool evaluation = false;
-    const auto end = std::chrono::steady_clock::now() + 40s;
+    bool stepping = true;
+    const auto end = std::chrono::steady_clock::now() + 30s;
     while (!evaluation && std::chrono::steady_clock::now() < end) {
-        std::system(("xdotool key --window " + window_ + " --repeat 20 --delay 40 s >/dev/null 2>&1").c_str());
+        if (stepping) {
+            std::system(("xdotool key --window " + window_ + " --repeat 10 --delay 40 s >/dev/null 2>&1").c_str());
+        } else {
+            std::this_thread::sleep_for(200ms);
+        }
         const extract::Image shot = kro::test::capture_window(window_, folder_.path());
-        evaluation = shot.ok && shows_evaluation(shot);
+        if (!shot.ok) continue;
+        evaluation = shows_evaluation(shot);
+        stepping = stepping && (near(colour_at(shot, 320, 240), song) || near(colour_at(shot, 600, 440), song));
     }
     ASSERT_TRUE(evaluation) << "no evaluation after the stage";
 

@@ -23,10 +23,12 @@ Bytes screen_animation(const std::string& picture, int32_t track) {
     return bga_file(120, track, 0, bga_slots(40, {{0, {picture + ".ptx", {first, last}}}}));
 }
 
-// One player's chart: centre arrows every eight rows from `first_row`, and `rows` of them.
-Bytes chart(float bpm, uint32_t cd_track, size_t first_row, size_t rows, const char* pattern) {
-    StfFile file(bpm, 4, cd_track, 0);
-    for (size_t i = 0; i < rows; ++i) file.set_row(first_row + 8 * i, pattern);
+// A chart of `rows` arrow rows, one every four rows from row 4. Rows are long (a press is judged
+// within half a row of its arrow) and arrows few (a stage is cleared with half of them missed), so
+// that a player who keeps stepping clears it even through a loaded machine's late frames.
+Bytes chart(float bpm, uint32_t rows_per_beat, uint32_t cd_track, size_t rows, const char* pattern) {
+    StfFile file(bpm, rows_per_beat, cd_track, 0);
+    for (size_t i = 0; i < rows; ++i) file.set_row(4 + 4 * i, pattern);
     return file.bytes;
 }
 
@@ -58,13 +60,13 @@ GameDisc playable_game_disc(const std::filesystem::path& work, double audio_seco
         "OFFSET 0 1 4 4\r\n"
         "TRACK 0 ALPHA alpha\r\nTRACK 1 ALPHA alpha\r\nTRACK 2 BETA beta\r\n");
 
-    // Charts at two tempos, on the two CD audio tracks.
-    f["Kro/DATAS/STEP/ALPHA_1.STF"] = chart(150.0f, 2, 16, 4, "0010000000000");
-    f["Kro/DATAS/STEP/ALPHA_2.STF"] = chart(150.0f, 2, 16, 4, "0010000100000");
-    f["Kro/DATAS/STEP/ALPHA_DB.STF"] = chart(150.0f, 2, 16, 4, "0010000100000");
-    f["Kro/DATAS/STEP/BETA_1.STF"] = chart(120.0f, 3, 12, 4, "0010000000000");
-    f["Kro/DATAS/STEP/BETA_2.STF"] = chart(120.0f, 3, 12, 4, "0010000100000");
-    f["Kro/DATAS/STEP/BETA_DB.STF"] = chart(120.0f, 3, 12, 4, "0010000100000");
+    // Charts at two tempos (0.5 s and 0.4 s rows), on the two CD audio tracks.
+    f["Kro/DATAS/STEP/ALPHA_1.STF"] = chart(60.0f, 2, 2, 2, "0010000000000");
+    f["Kro/DATAS/STEP/ALPHA_2.STF"] = chart(60.0f, 2, 2, 2, "0010000100000");
+    f["Kro/DATAS/STEP/ALPHA_DB.STF"] = chart(60.0f, 2, 2, 2, "0010000100000");
+    f["Kro/DATAS/STEP/BETA_1.STF"] = chart(75.0f, 2, 3, 2, "0010000000000");
+    f["Kro/DATAS/STEP/BETA_2.STF"] = chart(75.0f, 2, 3, 2, "0010000100000");
+    f["Kro/DATAS/STEP/BETA_DB.STF"] = chart(75.0f, 2, 3, 2, "0010000100000");
 
     // Screen animations, each in its own archive.
     const std::pair<const char*, const char*> screens[] = {
