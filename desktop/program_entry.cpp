@@ -9,6 +9,7 @@
 #include "desktop/launcher_process.h"
 #include "desktop/launcher_window.h"
 #include "desktop/play_mode.h"
+#include "desktop/setup_modes.h"
 
 namespace kro::desktop {
 namespace {
@@ -58,6 +59,8 @@ int program_main(int argc, char** argv) {
     // The game modes of this build, one row per switch.
     const std::vector<GameModeRole> game_modes = {
         {"--play", run_play},
+        {"--keys", run_keys},
+        {"--calibrate", run_calibrate},
     };
     const ProcessRoles roles{game_modes, extract_disc, import_sounds, launcher, relaunch};
     return run_role(argc, argv, roles);

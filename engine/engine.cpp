@@ -6,6 +6,8 @@
 namespace kro {
 
 ScreenSlot first_engaged_screen(const Engine& engine) {
+    if (engine.calibration) return ScreenSlot::calibration;
+    if (engine.key_mapping) return ScreenSlot::key_mapping;
     if (engine.service_menu) return ScreenSlot::service_menu;
     if (engine.evaluation) return ScreenSlot::evaluation;
     if (engine.play_session) return ScreenSlot::play_session;
@@ -37,6 +39,9 @@ int64_t advance_screen_clock(Engine& engine, ScreenSlot first, double now, doubl
 
 void serve_screen(Engine& engine, ScreenSlot first, int64_t ticks) {
     switch (first) {
+    // The setup screens only draw; they take no ticks.
+    case ScreenSlot::calibration: engine.calibration->draw(engine.draw_list); return;
+    case ScreenSlot::key_mapping: engine.key_mapping->draw(engine.draw_list); return;
     case ScreenSlot::service_menu: engine.service_menu->draw(engine.draw_list); return;
     case ScreenSlot::evaluation:
         for (int64_t i = 0; i < ticks; ++i) engine.evaluation->tick();

@@ -25,6 +25,8 @@
 #include "screens/attract_sequence.h"
 #include "screens/help_screen.h"
 #include "screens/service_menu.h"
+#include "screens/calibration_screen.h"
+#include "screens/key_mapping_screen.h"
 
 namespace kro {
 
@@ -32,6 +34,12 @@ namespace kro {
 // the frame and the input road pass over it.
 struct Engine {
     EngineClock clock;
+    // The setup screens: drawn, never ticked, and they leave the clock alone.
+    std::optional<KeyMappingScreen> key_mapping;
+    std::optional<CalibrationScreen> calibration;
+    std::string click_track;       // the calibration click-track WAV, made on first request
+    Texture ui_atlas;              // built when a setup screen first opens
+    std::string keymap_result;     // the text keymap_result returned last
     ClickSync click_sync;          // the calibration screen's click track
     int32_t audio_offset = 0;      // ms of output latency the play clock subtracts from the music
     bool unlock_all = false;       // handed to the select screen

@@ -40,9 +40,9 @@
 //   service_prepare, service_start,              built (engine/interface_service.cpp)
 //     service_input, service_cd_request,
 //     service_end
-//   keymap_start, keymap_key, keymap_click,      comes with the key-mapping screen
+//   keymap_start, keymap_key, keymap_click,      built (engine/interface_setup.cpp)
 //     keymap_state, keymap_result
-//   calibration_start, calibration_tap,          comes with the calibration screen
+//   calibration_start, calibration_tap,          built (engine/interface_setup.cpp)
 //     calibration_click, calibration_cancel,
 //     calibration_action, calibration_value,
 //     click_track_data, click_track_size,
@@ -212,5 +212,35 @@ void select_stop();
 int32_t play_state_mode_options();
 int32_t play_state_stage_players();
 int32_t play_state_options(int32_t player);
+
+// Key-mapping and calibration screens (bodies in engine/interface_setup.cpp). Each start builds
+// the UI atlas when needed, replaces only its own screen and leaves the clock alone. Clicks come in
+// window pixels with the window's size and are mapped through the letterbox.
+
+// Opens the key-mapping screen on the "keys" setting (the default map when it is not valid).
+void keymap_start(const char* keys, int32_t spanish);
+// A key-code name ("Escape" cancels or ends the capture).
+void keymap_key(const char* name);
+void keymap_click(double x, double y, int32_t window_width, int32_t window_height);
+// 0 open, 1 save, 2 cancel; 0 when the screen is not open.
+int32_t keymap_state();
+// The fifteen key-code names joined by ","; valid until the next call; "" when not open.
+const char* keymap_result();
+
+// Opens the calibration screen with the saved offset in ms; the click track resynchronises.
+void calibration_start(int32_t saved_offset, int32_t spanish);
+// The click-track WAV, made once and kept for the life of the engine.
+const uint8_t* click_track_data();
+int64_t click_track_size();
+// 1 while the host should keep the click track playing.
+int32_t click_track_wanted();
+// A tap at host time `time` (ms); ignored until a music position has put the click track in step.
+void calibration_tap(double time);
+void calibration_click(double x, double y, int32_t window_width, int32_t window_height);
+void calibration_cancel();
+// 0 none, 1 use the value, 2 cancel; 0 when the screen is not open.
+int32_t calibration_action();
+// The value in ms to store with action 1; 0 when the screen is not open.
+int32_t calibration_value();
 
 }  // namespace kro
