@@ -52,6 +52,10 @@ inline std::string read_asset_text(const App& app, std::string_view key, std::st
     return read_asset_text(app.assets, key, fallback);
 }
 
+// The start of every game mode: SDL (timer, audio and video) with the process's hints, then the
+// host clock. False when SDL cannot start.
+bool start_game_sdl(App& app);
+
 // The end of a game mode: the audio device is closed first, then SDL shuts down together with
 // the window and its context. The App itself is destroyed afterwards by its owner.
 void end_game_mode(App& app);

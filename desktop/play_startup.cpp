@@ -7,7 +7,6 @@
 #include "desktop/files.h"
 #include "desktop/frame_shell.h"
 #include "desktop/game_window.h"
-#include "desktop/host_clock.h"
 #include "desktop/play_mode.h"
 #include "engine/engine_interface.h"
 
@@ -105,11 +104,7 @@ int run_play() {
     mode.show_error = sdl_error_box;
     App& app = mode.app;
 
-    SDL_SetMainReady();
-    SDL_SetHint("SDL_WINDOWS_DPI_SCALING", "1");
-    SDL_SetHint("SDL_HINT_FORCE_RAISEWINDOW", "1");
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) return 2;
-    start_host_clock(app);
+    if (!start_game_sdl(app)) return 2;
 
     if (start_play_mode(mode, true) != 0) {
         end_game_mode(app);

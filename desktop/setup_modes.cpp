@@ -7,7 +7,6 @@
 #include "desktop/app.h"
 #include "desktop/frame_shell.h"
 #include "desktop/game_window.h"
-#include "desktop/host_clock.h"
 #include "desktop/key_code_name.h"
 #include "engine/engine_interface.h"
 
@@ -21,11 +20,7 @@ constexpr int mode_failed = 2;
 // SDL, settings, a 640 x 480 window (never full screen: the user's flag stays in the settings for
 // the later save) and the engine. False after shutting SDL down again.
 bool start_setup_mode(App& app) {
-    SDL_SetMainReady();
-    SDL_SetHint("SDL_WINDOWS_DPI_SCALING", "1");
-    SDL_SetHint(SDL_HINT_FORCE_RAISEWINDOW, "1");
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) return false;
-    start_host_clock(app);
+    if (!start_game_sdl(app)) return false;
     app.settings = load_settings();
     Settings windowed = app.settings;
     windowed.fullscreen = false;

@@ -106,18 +106,21 @@ protected:
     }
     void SetUp() override { fs::copy_file(VELOSTEP_EXECUTABLE, folder_.path() / "velostep"); }
 
-    // The launcher in a Spanish locale; its window id, or "" when none appeared.
-    std::string start_launcher() {
-        launcher_.emplace(folder_.path(), std::vector<std::string>{"./velostep"}, launcher_environment());
+    // The launcher in a Spanish locale; its window id, or "" when none appeared. A launcher that
+    // hands over to a game mode passes its environment on to it.
+    std::string start_launcher(bool game_mode_follows = false) {
+        launcher_.emplace(folder_.path(), std::vector<std::string>{"./velostep"}, launcher_environment(game_mode_follows));
         return wait_for_window("Velostep");
     }
-    // A Spanish locale; under the sanitizers, the project's leak suppressions, which match the
+    // A Spanish locale, windows on X; under the sanitizers, the project's leak suppressions, which match the
     // toolkit's frames only in whole stacks.
-    static std::vector<std::string> launcher_environment() {
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        return {"LANG=es_ES.UTF-8", "LC_ALL=es_ES.UTF-8",
-                "LSAN_OPTIONS=suppressions=" VELOSTEP_SOURCE_DIR "/tests/lsan.supp",
-                std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":fast_unwind_on_malloc=0"};
+    static std::vector<std::string> launcher_environment(bool game_mode_follows) {
+        // The game modes the launcher starts open their windows on this X server too.
+        std::vector<std::string> environment{"LANG=es_ES.UTF-8", "LC_ALL=es_ES.UTF-8", "SDL_VIDEODRIVER=x11"};
+        for (std::string& entry : game_mode_follows ? kro::test::game_mode_sanitizer_environment()
+                                                    : kro::test::sanitizer_environment())
+            environment.push_back(std::move(entry));
+        return environment;
     }
     void choose_disc(const std::string& window, const std::string& dialog_title) {
         click(window, disc_button);
@@ -208,7 +211,7 @@ TEST_F(LauncherWindowTools, ClosingDuringAnImportLetsItFinish) {
 }
 
 TEST_F(LauncherWindowTools, MapControlsSavesThenHandsOverToANewProcess) {
-    const std::string window = start_launcher();
+    const std::string window = start_launcher(true);
     ASSERT_FALSE(window.empty());
     click(window, map_button);
     EXPECT_EQ(launcher_->wait_exit(std::chrono::seconds(10)), 0);

@@ -38,10 +38,11 @@ protected:
 
     // The program's sound goes to a file, written at the pace at which the driver plays it.
     std::unique_ptr<test::ChildProcess> start(const char* mode) {
+        std::vector<std::string> environment = test::game_mode_sanitizer_environment();
+        environment.insert(environment.end(), {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=disk",
+                                               "SDL_DISKAUDIOFILE=" + sound_path().string()});
         return std::make_unique<test::ChildProcess>(
-            folder_.path(), std::vector<std::string>{(folder_.path() / "velostep").string(), mode},
-            std::vector<std::string>{"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=disk",
-                                     "SDL_DISKAUDIOFILE=" + sound_path().string()});
+            folder_.path(), std::vector<std::string>{(folder_.path() / "velostep").string(), mode}, environment);
     }
     fs::path sound_path() const { return folder_.path() / "sound.raw"; }
 

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -113,6 +114,21 @@ private:
     pid_t pid_ = -1;
     std::optional<int> exit_code_;
 };
+
+// The environment that a program started by a test needs under the sanitizers: the project's leak
+// suppressions, which match the system libraries' frames only in whole stacks.
+inline std::vector<std::string> sanitizer_environment() {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {"LSAN_OPTIONS=intercept_tls_get_addr=0:suppressions=" VELOSTEP_SOURCE_DIR "/tests/lsan.supp",
+            std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":fast_unwind_on_malloc=0"};
+}
+
+// The same for a game mode, whose OpenGL driver stalls when every allocation is unwound in full:
+// its leaks go unchecked in the child (the engine's own are checked in the GL tests' processes).
+inline std::vector<std::string> game_mode_sanitizer_environment() {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0"};
+}
 
 // A shell command's standard output (its errors discarded).
 inline std::string shell_output(const std::string& command) {
