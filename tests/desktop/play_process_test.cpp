@@ -47,8 +47,13 @@ protected:
         ASSERT_TRUE(save_settings_to(folder_.path() / "Data" / "settings.json", settings));
     }
     void start_game() {
+        // Under the sanitizers the game's own leak check is left to the in-process flow tests: here
+        // the X and GL drivers' leftovers come with frames that only a slow unwind could name, and
+        // a slow unwind deadlocks against llvmpipe's code generator.
+        const char* asan = std::getenv("ASAN_OPTIONS");
         game_.emplace(folder_.path(), std::vector<std::string>{"./velostep", "--play"},
-                      std::vector<std::string>{"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+                      std::vector<std::string>{"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                               std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0"});
         window_ = kro::test::wait_for_window("Velostep");
     }
     void keys(const std::string& names) {
