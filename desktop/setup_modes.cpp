@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 
 #include "desktop/app.h"
@@ -37,17 +38,39 @@ bool is_close(const SDL_Event& event) {
     return event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 
-bool is_key_press(const SDL_Event& event) { return event.type == SDL_KEYDOWN && event.key.repeat == 0; }
+// What a setup screen makes of the window's input, and how its result is kept.
+struct SetupScreenRoad {
+    void (*key_press)(App& app, int scancode);
+    void (*click)(double x, double y, int32_t window_width, int32_t window_height);
+    int32_t (*result)();                           // 0 while the screen is open
+    void (*keep_result)(App& app, int32_t result);  // saves what the result asks to save
+    std::function<double(App&)> music_position;    // -1 for none when empty
+};
 
-bool is_left_click(const SDL_Event& event) {
-    return event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT;
-}
+// The screen's frame loop: it ends when the window closes (nothing is saved) or the screen has a
+// result; then the game mode ends.
+int run_setup_screen(App& app, const SetupScreenRoad& road) {
+    bool closed = false;
+    FrameSteps steps;
+    steps.handle_event = [&closed, &road](App& app, const SDL_Event& event) {
+        if (closed) return;
+        if (is_close(event)) {
+            closed = true;
+        } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+            road.key_press(app, event.key.keysym.scancode);
+        } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+            int width = 1, height = 1;  // the window's size in the coordinates of its mouse events
+            SDL_GetWindowSize(app.window, &width, &height);
+            road.click(event.button.x, event.button.y, width, height);
+        }
+    };
+    steps.music_position = road.music_position;
+    steps.keep_running = [&closed, &road](App&) { return !closed && road.result() == 0; };
+    run_frame_loop(app, steps);
 
-// The window's size in the coordinates of its mouse events.
-void window_size(const App& app, int& width, int& height) {
-    width = 1;
-    height = 1;
-    SDL_GetWindowSize(app.window, &width, &height);
+    if (!closed) road.keep_result(app, road.result());
+    end_game_mode(app);
+    return closed ? mode_closed : mode_finished;
 }
 
 }  // namespace
@@ -56,38 +79,22 @@ int run_keys() {
     App app;
     if (!start_setup_mode(app)) return mode_failed;
     keymap_start(app.settings.keys.c_str(), spanish(app) ? 1 : 0);
-
-    bool closed = false;
-    FrameSteps steps;
-    steps.handle_event = [&closed](App& app, const SDL_Event& event) {
-        if (closed) return;
-        if (is_close(event)) {
-            closed = true;
-        } else if (is_key_press(event)) {
-            if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
-                keymap_key("Escape");  // Escape has no key-code name of its own
-            } else if (const std::string name = key_code_name(event.key.keysym.scancode); !name.empty()) {
-                keymap_key(name.c_str());
-            }
-        } else if (is_left_click(event)) {
-            int width, height;
-            window_size(app, width, height);
-            keymap_click(event.button.x, event.button.y, width, height);
+    SetupScreenRoad road;
+    road.key_press = [](App&, int scancode) {
+        if (scancode == SDL_SCANCODE_ESCAPE) {
+            keymap_key("Escape");  // Escape has no key-code name of its own
+        } else if (const std::string name = key_code_name(scancode); !name.empty()) {
+            keymap_key(name.c_str());
         }
     };
-    steps.keep_running = [&closed](App&) { return !closed && keymap_state() == 0; };
-    run_frame_loop(app, steps);
-
-    if (closed) {
-        end_game_mode(app);
-        return mode_closed;
-    }
-    if (keymap_state() == 1) {
+    road.click = keymap_click;
+    road.result = keymap_state;
+    road.keep_result = [](App& app, int32_t state) {
+        if (state != 1) return;  // cancelled
         app.settings.keys = keymap_result();
         save_settings(app.settings);  // a failed save is not reported
-    }
-    end_game_mode(app);
-    return mode_finished;
+    };
+    return run_setup_screen(app, road);
 }
 
 int run_calibrate() {
@@ -97,48 +104,33 @@ int run_calibrate() {
     calibration_start(app.settings.audioOffset, spanish(app) ? 1 : 0);
     const std::string track(reinterpret_cast<const char*>(click_track_data()), size_t(click_track_size()));
 
-    bool closed = false;
-    bool playing = false;
-    FrameSteps steps;
-    steps.handle_event = [&closed](App& app, const SDL_Event& event) {
-        if (closed) return;
-        if (is_close(event)) {
-            closed = true;
-        } else if (is_key_press(event)) {
-            // Every other key, named or not, is a tap at this frame's event time.
-            if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
-                calibration_cancel();
-            } else {
-                calibration_tap(app.event_time);
-            }
-        } else if (is_left_click(event)) {
-            int width, height;
-            window_size(app, width, height);
-            calibration_click(event.button.x, event.button.y, width, height);
+    SetupScreenRoad road;
+    road.key_press = [](App& app, int scancode) {
+        // Every other key, named or not, is a tap at this frame's event time.
+        if (scancode == SDL_SCANCODE_ESCAPE) {
+            calibration_cancel();
+        } else {
+            calibration_tap(app.event_time);
         }
+    };
+    road.click = calibration_click;
+    road.result = calibration_action;
+    road.keep_result = [](App& app, int32_t action) {
+        if (action != 1) return;  // cancelled
+        app.settings.audioOffset = calibration_value();
+        save_settings(app.settings);  // a failed save is not reported
     };
     // After the events and right before the tick: start or release the click track as the screen
     // wants it, and hand the engine its position.
-    steps.music_position = [&track, &playing](App& app) {
+    bool playing = false;
+    road.music_position = [&track, &playing](App& app) {
         const bool wanted = click_track_wanted() != 0;
         if (wanted && !playing) play_wav_bytes(app.mixer, track, true);
         if (!wanted && playing) release_music(app.mixer);
         playing = wanted;
         return wanted ? music_position_ms(app.mixer) : -1.0;
     };
-    steps.keep_running = [&closed](App&) { return !closed && calibration_action() == 0; };
-    run_frame_loop(app, steps);
-
-    if (closed) {
-        end_game_mode(app);
-        return mode_closed;
-    }
-    if (calibration_action() == 1) {
-        app.settings.audioOffset = calibration_value();
-        save_settings(app.settings);  // a failed save is not reported
-    }
-    end_game_mode(app);
-    return mode_finished;
+    return run_setup_screen(app, road);
 }
 
 }  // namespace kro::desktop

@@ -8,8 +8,13 @@
 namespace kro {
 namespace {
 
-ScreenPoint logical_point(const Engine& engine, double x, double y, int32_t width, int32_t height) {
-    return window_to_screen(engine.renderer, float(x), float(y), width, height);
+// A click in window pixels, passed on in logical coordinates while the screen is open.
+template <typename Screen>
+void click_screen(std::optional<Screen> Engine::*screen, double x, double y, int32_t width, int32_t height) {
+    Engine* engine = current_engine();
+    if (engine == nullptr || !(engine->*screen)) return;
+    const ScreenPoint point = window_to_screen(engine->renderer, float(x), float(y), width, height);
+    (engine->*screen)->click(point.x, point.y);
 }
 
 // The atlas needs a GL context: without a started renderer nothing is drawn anyway.
@@ -41,10 +46,7 @@ void keymap_key(const char* name) {
 }
 
 void keymap_click(double x, double y, int32_t window_width, int32_t window_height) {
-    Engine* engine = current_engine();
-    if (engine == nullptr || !engine->key_mapping) return;
-    const ScreenPoint point = logical_point(*engine, x, y, window_width, window_height);
-    engine->key_mapping->click(point.x, point.y);
+    click_screen(&Engine::key_mapping, x, y, window_width, window_height);
 }
 
 int32_t keymap_state() {
@@ -95,10 +97,7 @@ void calibration_tap(double time) {
 }
 
 void calibration_click(double x, double y, int32_t window_width, int32_t window_height) {
-    Engine* engine = current_engine();
-    if (engine == nullptr || !engine->calibration) return;
-    const ScreenPoint point = logical_point(*engine, x, y, window_width, window_height);
-    engine->calibration->click(point.x, point.y);
+    click_screen(&Engine::calibration, x, y, window_width, window_height);
 }
 
 void calibration_cancel() {
