@@ -303,9 +303,7 @@ void run_flow_reactions(PlayMode& mode) {
     if (app.evaluation_pending && evaluation_done()) {
         app.evaluation_pending = false;
         if (session_over()) {
-            app.phase = 0;
-            release_music(app.mixer);
-            stop_game(host_now_ms(app));
+            back_to_title(app);
         } else {
             start_select(app);
         }
