@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "desktop/files.h"
 #include "desktop/frame_shell.h"
 #include "desktop/game_window.h"
 #include "desktop/host_clock.h"
@@ -260,6 +261,49 @@ TEST_F(PlayFlowGl, WithoutTheSelectionScreensStartPressesAreIgnoredButTheDemoPla
     EXPECT_EQ(app().phase, 0);
     EXPECT_EQ(attract_players(), 0);
     EXPECT_TRUE(app().held_pads.empty());
+}
+
+// Each way the selection documents can fail: the attract sequence runs, nobody can start a game.
+TEST_F(PlayFlowGl, EachSelectionFailureIsReportedAndBlocksTheStart) {
+    struct Case {
+        const char* file;           // removed, or replaced when `text` is set
+        const char* text;
+        int32_t language;           // machine setting 8: picks the banner document
+        const char* message;
+    };
+    const Case cases[] = {
+        {"stage.cfg", nullptr, 0, "cfg:stage is not in the library"},
+        {"bga/md_sel1.json", nullptr, 0, "bga:md_sel1 is not in the library"},
+        {"bga/cdsel.json", nullptr, 0, "bga:cdsel is not in the library"},
+        {nullptr, nullptr, 1, "bga:md_sel2e is not in the library"},  // the library has only md_sel2k
+        {nullptr, nullptr, 2, "bga:md_sel2c is not in the library"},
+        {"stage.cfg", "MODE_NAME ONLY\r\nSONG_NUM 1\r\n", 0, "stage.cfg or the selection screens could not be read"},
+        {"bga/cdsel.json", "{\"layers\":", 0, "stage.cfg or the selection screens could not be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        kro::test::TempFolder folder;
+        const fs::path copy = folder.path() / "Data";
+        fs::copy(data_, copy, fs::copy_options::recursive);
+        if (c.file && c.text) {
+            ASSERT_TRUE(write_file(copy / "library" / c.file, std::string(c.text)));
+        } else if (c.file) {
+            fs::remove(copy / "library" / c.file);
+        }
+        std::vector<int32_t> machine = two_stages;
+        machine[8] = c.language;
+        testing::internal::CaptureStderr();
+        start(machine, copy);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find(std::string("Selection not ready yet: ") + c.message + ".\n"), std::string::npos) << errors;
+        EXPECT_TRUE(app().title_prepared);
+        EXPECT_FALSE(app().selection_ready);
+        tap(key_coin);
+        tap(key_centre);
+        frames(200);
+        EXPECT_EQ(app().phase, 0);
+        EXPECT_EQ(attract_players(), 0);
+    }
 }
 
 TEST_F(PlayFlowGl, AMissingDancerFileLeavesTheGameWithoutDancer) {
