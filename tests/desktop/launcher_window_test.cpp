@@ -95,8 +95,13 @@ protected:
     static void SetUpTestSuite() {
         work_ = new kro::test::TempFolder;
         std::string log;
-        disc_ = kro::test::build_chd(kro::test::complete_game_disc(work_->path()), work_->path(), log);
-        ASSERT_FALSE(disc_.empty()) << log;
+        const fs::path built = kro::test::build_chd(kro::test::complete_game_disc(work_->path()), work_->path(), log);
+        ASSERT_FALSE(built.empty()) << log;
+        // Alone in its folder: whatever the dialog's path completion makes of a hurried typist, the
+        // only file it can open there is the disc.
+        disc_ = work_->path() / "chosen" / built.filename();
+        fs::create_directories(disc_.parent_path());
+        fs::copy_file(built, disc_);
         x_ = new kro::test::XServer;
         ASSERT_TRUE(x_->running());
     }
@@ -231,12 +236,10 @@ TEST_F(LauncherWindowTools, LeftGameModeReturnsToANewLauncherAndAClosedOneDoesNo
     const fs::path playable = kro::test::build_chd(kro::test::playable_game_disc(disc_folder.path()), disc_folder.path(), log);
     ASSERT_FALSE(playable.empty()) << log;
     ASSERT_TRUE(kro::test::run_tool("cd '" + folder_.path().string() + "' && ./velostep --extract '" + playable.string() + "'"));
-    // A real window on the private server. This test is about the hand-over between processes: the
-    // modes' own leak checks belong to their own tests (whole-stack unwinding makes the GL driver
-    // far too slow here).
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::vector<std::string> environment = {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                                                  std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0"};
+    // A real window on the private server.
+    std::vector<std::string> environment = kro::test::game_mode_sanitizer_environment();
+    environment.push_back("SDL_VIDEODRIVER=x11");
+    environment.push_back("SDL_AUDIODRIVER=dummy");
 
     for (const bool leave_with_escape : {true, false}) {
         ChildProcess game(folder_.path(), {"./velostep", "--play"}, environment);
