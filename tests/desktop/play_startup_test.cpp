@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "desktop/files.h"
 #include "playable_library.h"
@@ -59,9 +60,11 @@ TEST(PlayStartupGl, EachFatalErrorEndsTheModeWithItsMessage) {
         fs::copy_file(VELOSTEP_EXECUTABLE, folder.path() / "velostep");
         c.damage(folder.path() / "Data" / "library");
         // No X display: the error box cannot open and the mode goes on to its end at once.
+        std::vector<std::string> environment{"DISPLAY=", std::string("SDL_VIDEODRIVER=") + c.video,
+                                             "SDL_AUDIODRIVER=dummy", "MESA_GL_VERSION_OVERRIDE=2.1"};
+        for (std::string& entry : kro::test::game_mode_sanitizer_environment()) environment.push_back(std::move(entry));
         kro::test::ChildProcess game(folder.path(), {"/bin/sh", "-c", "exec ./velostep --play 2> errors.txt"},
-                                     {"DISPLAY=", std::string("SDL_VIDEODRIVER=") + c.video, "SDL_AUDIODRIVER=dummy",
-                                      "MESA_GL_VERSION_OVERRIDE=2.1"});
+                                     environment);
         EXPECT_EQ(game.wait_exit(30s), 1);
         const std::string errors = "\n" + read_file(folder.path() / "errors.txt").value_or("");  // lines start after a line feed
         EXPECT_NE(errors.find(std::string("\n") + c.message), std::string::npos) << errors;
