@@ -51,10 +51,15 @@ protected:
         const std::string id = test::wait_for_window("Velostep");
         if (id.empty()) return id;
         test::run_tool("xdotool windowfocus --sync " + id);
+        std::this_thread::sleep_for(300ms);  // past its start-up, polling its events
         EXPECT_EQ(test::shell_output("xdotool getwindowgeometry " + id + " | grep Geometry"), "  Geometry: 640x480\n");
         return id;
     }
 
+    // Real key events need the input focus on the window (without it xdotool sends synthetic ones).
+    static void keys(const std::string& window, const std::string& names) {
+        test::run_tool("xdotool windowfocus --sync " + window + " key --window " + window + " --delay 50 " + names);
+    }
     static void click(const std::string& window, int x, int y) {
         test::run_tool("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
                        " click 1");
@@ -70,7 +75,7 @@ TEST_F(SetupModesTools, MapOneKeyAndSave) {
     const std::string w = window();
     ASSERT_FALSE(w.empty()) << "no window";
     click(w, 100, 260);                                           // player 1's down-left panel
-    test::run_tool("xdotool key --window " + w + " --delay 50 q a");  // q is up-left's: a conflict; a is free
+    keys(w, "q a");  // q is up-left's: a conflict; a is free
     click(w, 533, 430);                                           // Save
     EXPECT_EQ(program->wait_exit(10s), std::optional<int>(0));
 
@@ -87,7 +92,7 @@ TEST_F(SetupModesTools, EscapeCancelsWithoutSaving) {
     const std::string w = window();
     ASSERT_FALSE(w.empty());
     click(w, 100, 260);
-    test::run_tool("xdotool key --window " + w + " --delay 50 a Escape Escape");  // Escape ends the capture, then cancels
+    keys(w, "a Escape Escape");  // Escape ends the capture, then cancels
     EXPECT_EQ(program->wait_exit(10s), std::optional<int>(0));
     EXPECT_EQ(*read_file(settings_path()), settings_text(initial_));
 }
