@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -112,7 +113,10 @@ TEST_F(SetupModesTools, TapTwentyTimesAndSave) {
     ASSERT_FALSE(w.empty()) << "no window";
     // One tap per click as the program plays them: every 26,460 frames (600 ms) of its output. SDL's
     // file driver sleeps whole milliseconds per buffer, so its 600 ms are not the wall clock's.
+    // One xdotool reads the taps from a pipe, so that starting a process adds no delay to any tap.
     constexpr uintmax_t click_bytes = 26460 * 4;
+    FILE* xdotool = popen("xdotool - > /dev/null 2>&1", "w");
+    ASSERT_NE(xdotool, nullptr);
     std::error_code error;
     const auto give_up = std::chrono::steady_clock::now() + 30s;
     uintmax_t next = fs::file_size(sound_path(), error) + click_bytes;
@@ -121,10 +125,12 @@ TEST_F(SetupModesTools, TapTwentyTimesAndSave) {
             std::this_thread::sleep_for(1ms);
             continue;
         }
-        test::run_tool("xdotool key --window " + w + " space");
+        std::fprintf(xdotool, "key --window %s space\n", w.c_str());
+        std::fflush(xdotool);
         next += click_bytes;
         ++k;
     }
+    pclose(xdotool);
     std::this_thread::sleep_for(200ms);
     click(w, 533, 430);  // Save: taken only when the taps were steady
     ASSERT_EQ(program->wait_exit(10s), std::optional<int>(0)) << "the result was not saved";
