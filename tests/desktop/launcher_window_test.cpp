@@ -102,14 +102,21 @@ protected:
         disc_ = work_->path() / "chosen" / built.filename();
         fs::create_directories(disc_.parent_path());
         fs::copy_file(built, disc_);
-        x_ = new kro::test::XServer;
+        // Servers starting at the same moment (parallel tests) can race for a display number.
+        for (int attempt = 0; attempt < 5 && !(x_ && x_->running()); ++attempt) {
+            delete x_;
+            x_ = new kro::test::XServer;
+        }
         ASSERT_TRUE(x_->running());
     }
     static void TearDownTestSuite() {
         delete x_;
         delete work_;
     }
-    void SetUp() override { fs::copy_file(VELOSTEP_EXECUTABLE, folder_.path() / "velostep"); }
+    void SetUp() override {
+        ASSERT_TRUE(x_ && x_->running());
+        fs::copy_file(VELOSTEP_EXECUTABLE, folder_.path() / "velostep");
+    }
 
     // The launcher in a Spanish locale; its window id, or "" when none appeared. A launcher that
     // hands over to a game mode passes its environment on to it.

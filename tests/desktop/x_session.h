@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -160,10 +161,17 @@ inline bool close_window(const std::string& window) {
 }
 
 // Waits (up to `seconds`) for a shown window whose title is exactly `title`; its id, or "" when none came.
+// A search that meets a window vanishing under it (an X error ends xdotool) is simply started again.
 inline std::string wait_for_window(const std::string& title, int seconds = 10) {
-    const std::string id = shell_output("timeout " + std::to_string(seconds) +
-                                        " xdotool search --sync --onlyvisible --name '^" + title + "$' | head -1");
-    return id.substr(0, id.find('\n'));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    do {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        const std::string id = shell_output("timeout " + std::to_string(std::max<long long>(left.count(), 1) / 1000.0) +
+                                            " xdotool search --sync --onlyvisible --name '^" + title + "$' | head -1");
+        if (!id.empty()) return id.substr(0, id.find('\n'));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < end);
+    return {};
 }
 
 // The window's picture (xwd, 24-bit TrueColor, 32 bits per pixel) as RGB; not ok when it cannot be taken.
