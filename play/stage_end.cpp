@@ -49,7 +49,8 @@ bool is_last_stage(int32_t game_mode, int32_t stage_number, PlayState& state, in
     default:
         break;
     }
-    return all_failed || stage == stage_number;
+    // A counter that went past STAGE NUMBER (the setting lowered during a game) ends the game too.
+    return all_failed || stage >= stage_number;
 }
 
 }  // namespace kro

@@ -36,6 +36,8 @@ TEST(StageEnd, IsLastStageTable) {
         {"double stage 2 passed", 0, 2, 2, B, none, 1, 0, false, 0},
         {"normal stage 3 of 4", 0, 0, 3, B, none, 1, 0, false, 0},
         {"normal stage 4 of 4", 0, 0, 4, B, none, 1, 0, true, 0},
+        {"normal stage 5 of 4: past the last stage", 0, 0, 5, B, none, 1, 0, true, 0},
+        {"two players past the last stage", 0, 1, 5, A, B, 3, 0, true, 0},
         {"normal: one of two failed", 0, 1, 2, F, A, 3, 0, false, 0},
         {"normal: both failed", 0, 1, 2, F, F, 3, 0, true, 0},
         {"normal: a player who did not play is not counted", 0, 6, 1, F, none, 1, 0, true, 0},
