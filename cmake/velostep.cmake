@@ -21,11 +21,13 @@ function(velostep_library)
   endif()
 endfunction()
 
-# velostep_tests(NAME name DEPS targets...)
+# velostep_tests(NAME name DEPS targets... [SERIAL regex])
 # One GoogleTest executable from every .cpp file of the calling folder. Suites whose name ends
-# in Gl, Tools or Slow carry the ctest labels gl, tools and slow.
+# in Gl, Tools or Slow carry the ctest labels gl, tools and slow. Tests whose name matches the
+# SERIAL regex run alone: they time real processes, windows or audio against the wall clock, which
+# a machine busy with the other tests would disturb.
 function(velostep_tests)
-  cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;SERIAL" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -55,6 +57,10 @@ function(velostep_tests)
   # own: discovery would split a list-valued ENVIRONMENT property into separate properties.
   set(env "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;MESA_GL_VERSION_OVERRIDE=2.1")
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_environment.cmake)
-  file(WRITE ${script} "foreach(list ${lists})\n  foreach(test IN LISTS \${list})\n    set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${env}\")\n  endforeach()\nendforeach()\n")
+  set(serial "")
+  if(ARG_SERIAL)
+    set(serial "    if(test MATCHES \"${ARG_SERIAL}\")\n      set_tests_properties(\"\${test}\" PROPERTIES RUN_SERIAL TRUE)\n    endif()\n")
+  endif()
+  file(WRITE ${script} "foreach(list ${lists})\n  foreach(test IN LISTS \${list})\n    set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${env}\")\n${serial}  endforeach()\nendforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
