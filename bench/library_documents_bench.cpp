@@ -1,4 +1,5 @@
-// Conversion of a full-size chart and animation, reading them back, and sound ROM decoding.
+// Conversion of a full-size chart and animation, reading them back, and sound ROM decoding, in the
+// program's own process setup (which decides whether freed memory is handed back to the system).
 
 #include <benchmark/benchmark.h>
 
@@ -6,6 +7,7 @@
 
 #include "extract/bga_converter.h"
 #include "extract/chart_converter.h"
+#include "desktop/platform/process_setup.h"
 #include "extract/sound_rom.h"
 #include "play/bga_document.h"
 #include "play/chart_document.h"
@@ -93,3 +95,12 @@ void BM_DecodeSoundRom(benchmark::State& state) {
 BENCHMARK(BM_DecodeSoundRom)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    kro::desktop::platform::prepare_process();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

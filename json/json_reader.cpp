@@ -153,12 +153,11 @@ struct JsonReader {
     // digit), an optional exponent with at least one digit. Read without the process locale.
     // Beyond the double range the value is infinite or zero.
     bool read_number(double& out) {
-        const size_t start = pos;
-        while (pos < length && is_number_byte(bytes[pos])) ++pos;
-        const char* const first = bytes + start;
-        const char* const last = bytes + pos;
-
-        // The form, and on the way the value when it is small enough to be exact (below).
+        // The form is read straight from the text, and on the way the value when it is small enough
+        // to be exact (below). The form only takes number bytes, so it covers the whole run exactly
+        // when the byte after it is not one.
+        const char* const first = bytes + pos;
+        const char* const last = bytes + length;
         const char* p = first;
         const bool negative = p != last && *p == '-';
         if (p != last && (*p == '-' || *p == '+')) ++p;
@@ -185,7 +184,8 @@ struct JsonReader {
             for (; p != last && is_digit(*p); ++p) exponent = exponent < 100000 ? exponent * 10 + (*p - '0') : exponent;
             if (negative_exponent) exponent = -exponent;
         }
-        if (p != last) return false;
+        if (p != last && is_number_byte(*p)) return false;
+        pos = size_t(p - bytes);
 
         // Up to 15 significant digits and a power of ten up to 22 are both exact doubles, so one
         // multiplication or division rounds correctly, as the C library does.
@@ -197,10 +197,10 @@ struct JsonReader {
             out = negative ? -value : value;
             return true;
         }
-        const auto [end, error] = std::from_chars(number, last, out, std::chars_format::general);
-        if (end != last) return false;
+        const auto [end, error] = std::from_chars(number, p, out, std::chars_format::general);
+        if (end != p) return false;
         if (error == std::errc::result_out_of_range) {
-            const double magnitude = magnitude_above_one(std::string_view(number, size_t(last - number)))
+            const double magnitude = magnitude_above_one(std::string_view(number, size_t(p - number)))
                                          ? std::numeric_limits<double>::infinity()
                                          : 0.0;
             out = negative ? -magnitude : magnitude;
