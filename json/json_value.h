@@ -11,6 +11,10 @@
 namespace kro {
 
 struct JsonValue {
+    // Provided, so that a new value in a tree is built from the member initialisers alone rather
+    // than zero-filled first (a reader makes one per member of a document).
+    JsonValue() noexcept {}
+
     int32_t kind = 0;       // 0 null, 1 bool, 2 number, 3 string, 4 array, 5 object
     double number = 0.0;    // a number's value; a bool holds 1.0 or 0.0
     std::string text;       // a string's decoded bytes
