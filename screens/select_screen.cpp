@@ -290,7 +290,11 @@ void SelectScreen::page_input() {
 
 void SelectScreen::start_preview(int32_t max_cursor) {
     if (preview_started || state_timer != preview_delay || cursor < 0 || cursor > max_cursor) return;
-    music_track = stage_config->offsets[1] + slots[static_cast<size_t>(cursor)].song_index;
+    // Both numbers come from the stage file: added as 32-bit words, so any pair gives a track
+    // number (one that names no track plays nothing) rather than an overflow.
+    const uint32_t track = static_cast<uint32_t>(stage_config->offsets[1]) +
+                           static_cast<uint32_t>(slots[static_cast<size_t>(cursor)].song_index);
+    music_track = static_cast<int32_t>(track);
     events.push_back(select_event_preview);
     preview_started = true;
 }

@@ -131,7 +131,7 @@ void SelectScreen::move_page(int32_t direction) {
     if (direction == page_request_previous) {
         page_position -= 2;
         // With fewer than two songs the first page is the only one.
-        if (page_position < 0) page_position = std::max(count - 2, 0);
+        if (page_position < 0) page_position = std::max(count, 2) - 2;  // a negative count cannot overflow
         scroll_direction = 1;
     } else if (direction == page_request_next) {
         page_position += 2;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "screens/select_codes.h"
 #include "select_fixture.h"
@@ -196,6 +197,23 @@ TEST(SelectScreen, GridPreviewAfterTwentyStepsOnASlot) {
     EXPECT_TRUE(rig.events().empty());
     rig.step();
     EXPECT_EQ(rig.events(), std::vector<int32_t>{select_event_preview});
+}
+
+// The stage file's numbers are taken as they are: an offset at the top of the range wraps like a
+// 32-bit sum instead of overflowing.
+TEST(SelectScreen, PreviewTrackOfAnOffsetAtTheEndOfTheRange) {
+    SelectRig rig;
+    rig.config.offsets[1] = std::numeric_limits<int32_t>::max();
+    rig.start(1, 2, 0);
+    rig.open_songs();
+    rig.events();
+    rig.tap(up_left);
+    rig.step(20);
+    const std::vector<int32_t> events = rig.events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), select_event_preview);
+    ASSERT_EQ(rig.screen.slots[0].song_index, 4);
+    EXPECT_EQ(rig.screen.music_track, std::numeric_limits<int32_t>::min() + 3);
 }
 
 TEST(SelectScreen, DoublePlayTakesBothPadsAndAbsentSlotsCannotBePicked) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "select_fixture.h"
 
 namespace kro {
@@ -192,7 +194,7 @@ TEST(SelectSlots, PageBrowserHidesSongsByTheFirstCounterOnly) {
 }
 
 TEST(SelectSlots, PageBrowserWithFewSongsStaysInBounds) {
-    for (int32_t count : {0, 1, 5}) {
+    for (int32_t count : {std::numeric_limits<int32_t>::min(), -1, 0, 1, 5}) {
         SCOPED_TRACE(count);
         SelectRig rig;
         rig.config.offsets[2] = count;
