@@ -8,6 +8,7 @@
 #include "engine/ui/ui_palette.h"
 #include "screens/calibration.h"
 #include "screens/setup_text.h"
+#include "screens/ui_rect_hit.h"
 
 namespace kro {
 namespace {
@@ -68,17 +69,16 @@ void CalibrationScreen::record_tap(double t) {
 }
 
 void CalibrationScreen::click(float x, float y) {
-    if (y < 412.0f || y >= 448.0f || x < 32.0f) return;
-    if (x < 182.0f) {
+    if (ui_rect_contains(set_zero_button, x, y)) {
         value_ = 0;
         action_ = calibration_use_value;
         return;
     }
     if (!finished_) return;
-    if (x >= 245.0f && x < 395.0f) {
+    if (ui_rect_contains(repeat_button, x, y)) {
         taps_.clear();  // the old offset and verdict stay until the next analysis
         finished_ = false;
-    } else if (x >= 458.0f && x < 608.0f && valid_) {
+    } else if (ui_rect_contains(save_button, x, y) && valid_) {
         value_ = offset_;
         action_ = calibration_use_value;
     }

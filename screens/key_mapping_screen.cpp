@@ -2,6 +2,7 @@
 
 #include "engine/ui/ui_palette.h"
 #include "screens/setup_text.h"
+#include "screens/ui_rect_hit.h"
 
 namespace kro {
 namespace {
@@ -41,9 +42,6 @@ const Rgba& panel_colour(int32_t panel) {
     if (panel == 2) return ui_yellow;
     return panel == 1 || panel == 3 ? ui_red : ui_blue;
 }
-
-// Left and top edges inside, right and bottom edges outside.
-bool inside(const UiRect& r, float x, float y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
 
 }  // namespace
 
@@ -108,15 +106,15 @@ void KeyMappingScreen::key_pressed(std::string_view name) {
 void KeyMappingScreen::click(float x, float y) {
     conflict_ = -1;
     for (int32_t i = 0; i < control_count; ++i) {
-        if (inside(control_rect(i), x, y)) {
+        if (ui_rect_contains(control_rect(i), x, y)) {
             capturing_ = i;
             return;
         }
     }
     capturing_ = -1;
-    if (inside(reset_button, x, y)) {
+    if (ui_rect_contains(reset_button, x, y)) {
         set_map(default_key_map());
-    } else if (inside(save_button, x, y)) {
+    } else if (ui_rect_contains(save_button, x, y)) {
         state_ = key_mapping_save;
     }
 }
