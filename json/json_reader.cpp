@@ -163,7 +163,8 @@ struct JsonReader {
         if (p != last && (*p == '-' || *p == '+')) ++p;
         const char* const number = p;  // from_chars takes no '+'
         uint64_t mantissa = 0;
-        int digits = 0, significant = 0, scale = 0;
+        // Counted in 64 bits: a document may hold a number of more digits than an int counts.
+        int64_t digits = 0, significant = 0, scale = 0;
         for (; p != last && is_digit(*p); ++p, ++digits) {
             if (significant > 0 || *p != '0') ++significant;
             mantissa = mantissa * 10 + uint64_t(*p - '0');
@@ -191,7 +192,7 @@ struct JsonReader {
         // multiplication or division rounds correctly, as the C library does.
         static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        const int power = scale + exponent;
+        const int64_t power = scale + exponent;
         if (significant <= 15 && digits <= 19 && power >= -22 && power <= 22) {
             const double value = power < 0 ? double(mantissa) / powers[-power] : double(mantissa) * powers[power];
             out = negative ? -value : value;
