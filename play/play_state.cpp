@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
+#include "play/play_settings.h"
+
 namespace kro {
 
 namespace {
-
-constexpr uint32_t double_play = 0x4;
-constexpr uint32_t versus_play = 0x400;
-constexpr uint32_t dancer_mode = 0x800;
 
 constexpr int32_t event_play_mode = 7;
 
@@ -16,12 +14,13 @@ constexpr int32_t event_play_mode = 7;
 
 uint32_t PlayState::mode_options() const {
     switch (play_mode) {
-    case 2: return double_play;
-    case 3: return dancer_mode;
-    case 4: return versus_play;
-    case 5: return dancer_mode | double_play;
+    case 2: return option_double;
+    case 3: return option_dancer_mode;
+    case 4: return option_versus;
+    case 5: return option_dancer_mode | option_double;
     case event_play_mode: {
-        static constexpr uint32_t by_category[4] = {0, double_play, dancer_mode, dancer_mode | double_play};
+        static constexpr uint32_t by_category[4] = {0, option_double, option_dancer_mode,
+                                                    option_dancer_mode | option_double};
         return by_category[std::clamp(category, 0, 3)];
     }
     default: return 0;
