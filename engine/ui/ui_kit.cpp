@@ -122,9 +122,7 @@ void draw_button(DrawList& list, const Texture& atlas, const UiRect& rect, std::
     if (primary && enabled) {
         draw_rounded_rect(list, atlas, rect, 3.0f, ui_blue);
     } else {
-        draw_rounded_rect(list, atlas, rect, 3.0f, ui_border);
-        draw_rounded_rect(list, atlas, {rect.x + 1.0f, rect.y + 1.0f, rect.w - 2.0f, rect.h - 2.0f}, 2.0f,
-                          enabled ? ui_fill : ui_fill_dark);
+        draw_framed_rect(list, atlas, rect, 3.0f, enabled ? ui_fill : ui_fill_dark, ui_border);
         label_colour = enabled ? ui_text : ui_border;
     }
     draw_text_centered(list, atlas, rect, 14.0f, label, label_colour);
