@@ -36,7 +36,7 @@ const UiFont& font_for(std::string_view text, float size) {
 }
 
 void add_solid(DrawList& list, const Texture& atlas, float x, float y, float w, float h, const Rgba& colour) {
-    add_quad(list, atlas, x, y, w, h, solid_square, identity_transform, colour, 0);
+    add_rect_quad(list, atlas, x, y, w, h, solid_square, colour);
 }
 
 }  // namespace
@@ -63,11 +63,10 @@ void draw_atlas_sprite(DrawList& list, const Texture& atlas, const UiRect& rect,
 void draw_rounded_rect(DrawList& list, const Texture& atlas, const UiRect& rect, float radius, const Rgba& colour) {
     const float r = std::max(0.0f, std::min({radius, rect.w / 2.0f, rect.h / 2.0f}));
     const float x = rect.x, y = rect.y, w = rect.w, h = rect.h;
-    add_quad(list, atlas, x, y, r, r, {192.0f, 209.0f, 224.0f, 241.0f}, identity_transform, colour, 0);
-    add_quad(list, atlas, x + w - r, y, r, r, {224.0f, 209.0f, 256.0f, 241.0f}, identity_transform, colour, 0);
-    add_quad(list, atlas, x, y + h - r, r, r, {192.0f, 241.0f, 224.0f, 273.0f}, identity_transform, colour, 0);
-    add_quad(list, atlas, x + w - r, y + h - r, r, r, {224.0f, 241.0f, 256.0f, 273.0f}, identity_transform, colour,
-             0);
+    add_rect_quad(list, atlas, x, y, r, r, {192.0f, 209.0f, 224.0f, 241.0f}, colour);
+    add_rect_quad(list, atlas, x + w - r, y, r, r, {224.0f, 209.0f, 256.0f, 241.0f}, colour);
+    add_rect_quad(list, atlas, x, y + h - r, r, r, {192.0f, 241.0f, 224.0f, 273.0f}, colour);
+    add_rect_quad(list, atlas, x + w - r, y + h - r, r, r, {224.0f, 241.0f, 256.0f, 273.0f}, colour);
     add_solid(list, atlas, x + r, y, w - 2.0f * r, r, colour);
     add_solid(list, atlas, x + r, y + h - r, w - 2.0f * r, r, colour);
     add_solid(list, atlas, x, y + r, w, h - 2.0f * r, colour);
@@ -98,8 +97,8 @@ void draw_ui_text(DrawList& list, const Texture& atlas, float x, float y, float 
         if (glyph->width > 0 && glyph->height > 0) {
             const QuadRect source{float(glyph->atlas_x), float(glyph->atlas_y),
                                   float(glyph->atlas_x + glyph->width), float(glyph->atlas_y + glyph->height)};
-            add_quad(list, atlas, pen + float(glyph->x_offset) * scale, baseline + float(glyph->y_offset) * scale,
-                     float(glyph->width) * scale, float(glyph->height) * scale, source, identity_transform, colour, 0);
+            add_rect_quad(list, atlas, pen + float(glyph->x_offset) * scale, baseline + float(glyph->y_offset) * scale,
+                          float(glyph->width) * scale, float(glyph->height) * scale, source, colour);
         }
         pen += float(glyph->advance) / 256.0f * scale;
     });
