@@ -22,12 +22,7 @@ int32_t load_stage(const char* chart_json, int32_t chart_length, const char* son
     } else {
         engine->chart.reset();
     }
-    BgaDocument song = parse_bga(bytes_of(song_json, song_length));
-    if (song.ok) {
-        engine->song_document.emplace(std::move(song));
-    } else {
-        engine->song_document.reset();
-    }
+    load_document(engine->song_document, bytes_of(song_json, song_length));
     if (!engine->chart || !engine->song_document) return 0;
 
     BgaDocument game_view = parse_bga(bytes_of(game_view_json, game_view_length));
