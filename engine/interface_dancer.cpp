@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/engine_interface.h"
+#include "engine/interface_arguments.h"
 
 namespace kro {
 
@@ -25,7 +26,7 @@ int32_t build_dancer() {
 int32_t set_dancer_routine(const char* step_file) {
     Engine* engine = current_engine();
     if (engine == nullptr) return 0;
-    engine->dancer_routine = dancer_routine_from_name(step_file != nullptr ? std::string_view(step_file) : "");
+    engine->dancer_routine = dancer_routine_from_name(text_of(step_file));
     return engine->dancer_routine;
 }
 

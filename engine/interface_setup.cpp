@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/engine_interface.h"
+#include "engine/interface_arguments.h"
 #include "engine/ui/ui_atlas.h"
 #include "screens/calibration.h"
 
@@ -33,7 +34,7 @@ void keymap_start(const char* keys, int32_t spanish) {
     Engine* engine = current_engine();
     if (engine == nullptr) return;
     prepare_atlas(*engine);
-    ParsedKeyMap parsed = parse_key_map(keys ? std::string_view(keys) : std::string_view());
+    ParsedKeyMap parsed = parse_key_map(text_of(keys));
     const KeyMap map = parsed.valid ? std::move(parsed.map) : default_key_map();
     engine->key_mapping.reset();
     engine->key_mapping.emplace().start(map, spanish != 0, engine->ui_atlas);
