@@ -9,6 +9,7 @@
 #include "desktop/files.h"
 #include "desktop/host_clock.h"
 #include "desktop/play_mode.h"
+#include "engine/assets/asset_key.h"
 #include "engine/engine_interface.h"
 #include "extract/png_reader.h"
 
@@ -133,17 +134,11 @@ bool play_music_track(App& app, int32_t track) {
 }
 
 std::string name_key(std::string_view text) {
+    // Vertical tab and form feed count as blanks here as well; the rest is the library's own naming.
     size_t begin = 0, end = text.size();
     while (begin < end && is_name_blank(text[begin])) ++begin;
     while (end > begin && is_name_blank(text[end - 1])) --end;
-    std::string_view name = text.substr(begin, end - begin);
-    if (const size_t slash = name.find_last_of("/\\"); slash != std::string_view::npos) name.remove_prefix(slash + 1);
-    if (const size_t dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(0, dot);
-    std::string key(name);
-    for (char& c : key) {
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    }
-    return key;
+    return asset_name(text.substr(begin, end - begin));
 }
 
 void save_machine_settings(App& app, const std::filesystem::path& settings_file) {
