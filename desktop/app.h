@@ -52,8 +52,8 @@ inline std::string read_asset_text(const App& app, std::string_view key, std::st
     return read_asset_text(app.assets, key, fallback);
 }
 
-// The start of every game mode: SDL (timer, audio and video) with the process's hints, then the
-// host clock. False when SDL cannot start.
+// The start of every game mode: SDL (timer and video, then audio when it can) with the process's
+// hints, then the host clock. False when SDL's timer or video cannot start.
 bool start_game_sdl(App& app);
 
 // The end of a game mode: the audio device is closed first, then SDL shuts down together with

@@ -63,6 +63,7 @@ double run_frame(App& app, const FrameSteps& steps, double previous_poll) {
     while (SDL_PollEvent(&event)) {
         if (steps.handle_event) steps.handle_event(app, event);
     }
+    if (steps.after_events && !steps.after_events(app)) return poll;
 
     if (!app.vsync_pacing && !frame_due(host_now_ms(app))) {
         SDL_Delay(1);

@@ -15,6 +15,9 @@ struct App;
 // What a mode adds to the shared frame. Each step may be left empty.
 struct FrameSteps {
     std::function<void(App&, const SDL_Event&)> handle_event;  // app.event_time holds the stamp
+    // After the events of every iteration, ticked or not; false ends the iteration there (no
+    // pacing, tick or swap), and the loop then asks keep_running as after any iteration.
+    std::function<bool(App&)> after_events;
     std::function<double(App&)> music_position;                // ms, or -1 (the default) for none
     std::function<void(App&)> after_tick;                      // before the buffer swap
     std::function<bool(App&)> keep_running;                    // default: app.keep_running

@@ -7,6 +7,7 @@
 #include "desktop/files.h"
 #include "desktop/frame_shell.h"
 #include "desktop/game_window.h"
+#include "desktop/platform/error_box.h"
 #include "desktop/play_mode.h"
 #include "engine/engine_interface.h"
 
@@ -19,8 +20,12 @@ constexpr const char* gl_failed = "OpenGL could not be started.";
 constexpr const char* dancer_files[] = {"rage.3dm", "rage.con", "nonstop.cam"};
 constexpr int32_t motion_numbers = 40;
 
-void sdl_error_box(SDL_Window* parent, const char* message) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Velostep", message, parent);
+// SDL's box needs zenity or the X core fonts; where neither is there, the launcher's toolkit
+// shows the same box.
+void error_box(SDL_Window* parent, const char* message) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Velostep", message, parent) != 0) {
+        platform::show_error_box("Velostep", message);
+    }
 }
 
 int fatal(PlayMode& mode, const std::string& message) {
@@ -81,8 +86,11 @@ void prepare_play_engine(PlayMode& mode, bool open_audio) {
     mode.tables = derive_game_tables(read_asset_text(app, "cfg:stage", ""));
 }
 
+// SDL's error text is cleared before each step that can fail, so that a fatal error's line carries
+// the failing step's own text (or none), never one left by an earlier, optional step.
 int start_play_mode(PlayMode& mode, bool open_window) {
     App& app = mode.app;
+    SDL_ClearError();
     app.settings = load_settings_from(mode.folders.settings_file);
     if (!library_status(mode.folders.library, mode.folders.sounds).extracted ||
         !build_asset_index(app.assets, mode.folders.library, mode.folders.sounds)) {
@@ -90,10 +98,13 @@ int start_play_mode(PlayMode& mode, bool open_window) {
     }
     if (open_window) {
         const bool wide = app.settings.wide;
+        SDL_ClearError();
         if (!create_game_window(app, app.settings, wide ? 1280 : 960, 720)) return fatal(mode, window_failed);
+        SDL_ClearError();
         if (!engine_create()) return fatal(mode, gl_failed);
     }
     prepare_play_engine(mode, open_window);
+    SDL_ClearError();
     if (!prepare_title(app)) return fatal(mode, "The game could not start: " + app.error_text + ".");
     return 0;
 }
@@ -101,7 +112,7 @@ int start_play_mode(PlayMode& mode, bool open_window) {
 int run_play() {
     PlayMode mode;
     mode.folders = {settings_path(), library_dir(), sfx_dir()};
-    mode.show_error = sdl_error_box;
+    mode.show_error = error_box;
     App& app = mode.app;
 
     if (!start_game_sdl(app)) return 2;

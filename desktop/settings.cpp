@@ -4,6 +4,7 @@
 
 #include "desktop/data_folder.h"
 #include "desktop/files.h"
+#include "screens/calibration.h"
 
 namespace kro::desktop {
 namespace {
@@ -51,7 +52,7 @@ Settings settings_from_json(const JsonValue& doc) {
     s.unlockAll = flag(doc, "unlockAll");
     s.quorvex = flag(doc, "quorvex");
     if (const JsonValue* keys = json_member(doc, "keys")) s.keys = keys->text;
-    s.audioOffset = integer(json_member(doc, "audioOffset"));
+    s.audioOffset = std::clamp(integer(json_member(doc, "audioOffset")), min_audio_offset, max_audio_offset);
     if (const JsonValue* opacity = json_member(doc, "sceneOpacity")) {
         s.sceneOpacity = std::clamp(integer(opacity), 0, 100);
     }

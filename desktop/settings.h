@@ -16,7 +16,7 @@ struct Settings {
     bool wide = false;
     bool fullscreen = false;
     std::string keys;             // fifteen key-code names joined by ","; empty = the default map
-    int32_t audioOffset = 0;      // ms
+    int32_t audioOffset = 0;      // ms, kept within what the calibration measures (-150..400)
     int32_t sceneOpacity = 100;   // percent, 0..100
     bool unlockAll = false;
     bool quorvex = false;

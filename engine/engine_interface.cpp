@@ -1,9 +1,11 @@
 #include "engine/engine_interface.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/engine.h"
 #include "engine/interface_arguments.h"
+#include "screens/calibration.h"
 
 namespace kro {
 
@@ -105,7 +107,7 @@ void close_screens() {
 
 void set_audio_offset(int32_t milliseconds) {
     if (the_engine == nullptr) return;
-    the_engine->audio_offset = milliseconds;
+    the_engine->audio_offset = std::clamp(milliseconds, min_audio_offset, max_audio_offset);
 }
 
 void set_machine_settings(const int32_t* values, int32_t count) {

@@ -103,6 +103,7 @@ void close_screens();
 
 // Settings.
 
+// Kept within the offsets the calibration can measure (min_audio_offset..max_audio_offset).
 void set_audio_offset(int32_t milliseconds);
 // Up to twelve values, completed with the defaults; a set out of range is replaced by the defaults.
 void set_machine_settings(const int32_t* values, int32_t count);

@@ -65,7 +65,7 @@ TapAnalysis analyse_taps(std::span<const double> phases) {
     result.spread = std::sqrt(squares / double(kept.size()));
 
     const double offset = std::round(result.centre + result.mean);  // halves away from zero
-    if (std::isfinite(offset)) result.offset = int32_t(std::clamp(offset, -150.0, 400.0));
+    if (std::isfinite(offset)) result.offset = int32_t(std::clamp(offset, double(min_audio_offset), double(max_audio_offset)));
     result.valid = spread_trusted(result.spread);
     return result;
 }

@@ -9,6 +9,11 @@ namespace kro {
 
 inline constexpr double click_period_ms = 600.0;  // 100 beats per minute
 
+// The offsets in ms that the analysis can give. The audio offset setting stays within them
+// wherever it comes from: a hand-edited value beyond them would move the play clock by weeks.
+inline constexpr int32_t min_audio_offset = -150;
+inline constexpr int32_t max_audio_offset = 400;
+
 // The click track: a mono 16-bit WAV of 24 s with a 1,500 Hz click every 600 ms.
 std::string make_click_track();
 
@@ -16,7 +21,7 @@ struct TapAnalysis {
     double centre = 0.0;  // circular mean of the phases, ms (-300..300)
     double mean = 0.0;    // mean deviation from the centre after dropping two taps at each end
     double spread = 0.0;  // population standard deviation of those deviations
-    int32_t offset = 0;   // ms, -150..400
+    int32_t offset = 0;   // ms, min_audio_offset..max_audio_offset
     bool valid = false;   // spread at most 35 ms
 };
 

@@ -5,11 +5,13 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop/files.h"
 #include "playable_library.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 #include "x_session.h"
 
 namespace kro::desktop {
@@ -60,7 +62,7 @@ TEST(PlayStartupGl, EachFatalErrorEndsTheModeWithItsMessage) {
         fs::copy_file(VELOSTEP_EXECUTABLE, folder.path() / "velostep");
         c.damage(folder.path() / "Data" / "library");
         // No X display: the error box cannot open and the mode goes on to its end at once.
-        std::vector<std::string> environment{"DISPLAY=", std::string("SDL_VIDEODRIVER=") + c.video,
+        std::vector<std::string> environment{"DISPLAY=", "GDK_BACKEND=x11", std::string("SDL_VIDEODRIVER=") + c.video,
                                              "SDL_AUDIODRIVER=dummy", "MESA_GL_VERSION_OVERRIDE=2.1"};
         for (std::string& entry : kro::test::game_mode_sanitizer_environment()) environment.push_back(std::move(entry));
         kro::test::ChildProcess game(folder.path(), {"/bin/sh", "-c", "exec ./velostep --play 2> errors.txt"},
@@ -69,6 +71,82 @@ TEST(PlayStartupGl, EachFatalErrorEndsTheModeWithItsMessage) {
         const std::string errors = "\n" + read_file(folder.path() / "errors.txt").value_or("");  // lines start after a line feed
         EXPECT_NE(errors.find(std::string("\n") + c.message), std::string::npos) << errors;
     }
+}
+
+// A copy of the imported game without its logo document, so that the title cannot be prepared, and
+// the program beside it.
+void damaged_game(const fs::path& folder) {
+    std::string log;
+    const fs::path data = kro::test::playable_data_folder(log);
+    ASSERT_FALSE(data.empty()) << log;
+    fs::copy(data, folder / "Data", fs::copy_options::recursive);
+    fs::remove(folder / "Data" / "library" / "bga" / "telvorin.json");
+    fs::copy_file(VELOSTEP_EXECUTABLE, folder / "velostep");
+}
+
+// The line of a fatal error carries no text of an optional step that failed before it: here the
+// sound, which fails at the device or already at the audio subsystem.
+TEST(PlayStartupGl, FatalLineCarriesNoTextOfAnEarlierStep) {
+    const std::vector<std::vector<std::string>> sound_environments = {
+        {"SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:99"},  // a sound card that does not exist
+        {"SDL_AUDIODRIVER=velostep-none"},           // an audio driver that does not exist
+    };
+    for (const std::vector<std::string>& sound : sound_environments) {
+        SCOPED_TRACE(sound.front());
+        kro::test::TempFolder folder;
+        ASSERT_NO_FATAL_FAILURE(damaged_game(folder.path()));
+        std::vector<std::string> environment{"DISPLAY=", "GDK_BACKEND=x11", "SDL_VIDEODRIVER=offscreen",
+                                             "MESA_GL_VERSION_OVERRIDE=2.1"};
+        environment.insert(environment.end(), sound.begin(), sound.end());
+        for (std::string& entry : kro::test::game_mode_sanitizer_environment()) environment.push_back(std::move(entry));
+        kro::test::ChildProcess game(folder.path(), {"/bin/sh", "-c", "exec ./velostep --play 2> errors.txt"},
+                                     environment);
+        EXPECT_EQ(game.wait_exit(30s), 1);
+        const std::string errors = "\n" + read_file(folder.path() / "errors.txt").value_or("");
+        // The message, the separating blank and an empty SDL error text.
+        EXPECT_NE(errors.find("\nThe game could not start: bga:telvorin is not in the library. \n"), std::string::npos)
+            << errors;
+    }
+}
+
+// A visible window titled "Velostep" that the toolkit made a dialog; its id, or "" when none came.
+std::string wait_for_dialog(int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    do {
+        const std::string ids = kro::test::shell_output("xdotool search --onlyvisible --name '^Velostep$'");
+        for (size_t at = 0, next; at < ids.size(); at = next + 1) {
+            next = ids.find('\n', at);
+            if (next == std::string::npos) next = ids.size();
+            const std::string id = ids.substr(at, next - at);
+            if (!id.empty() && kro::test::shell_output("xprop -id " + id + " _NET_WM_WINDOW_TYPE")
+                                       .find("_NET_WM_WINDOW_TYPE_DIALOG") != std::string::npos) {
+                return id;
+            }
+        }
+        std::this_thread::sleep_for(100ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return {};
+}
+
+// Where SDL cannot show its message box (no zenity, no X core fonts), the user still sees the
+// fatal error: the toolkit's box, which Return closes; then the mode ends as it always does.
+TEST(FatalErrorBoxTools, ShownWithoutZenityAndClosedWithReturn) {
+    kro::test::XServer server;
+    ASSERT_TRUE(server.running());
+    kro::test::TempFolder folder;
+    ASSERT_NO_FATAL_FAILURE(damaged_game(folder.path()));
+    fs::create_directory(folder.path() / "bin");  // a search path without zenity
+    std::vector<std::string> environment{"PATH=" + (folder.path() / "bin").string(), "GDK_BACKEND=x11",
+                                         "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+    for (std::string& entry : kro::test::game_mode_sanitizer_environment()) environment.push_back(std::move(entry));
+    kro::test::ChildProcess game(folder.path(), {"/bin/sh", "-c", "exec ./velostep --play 2> errors.txt"}, environment);
+
+    const std::string box = wait_for_dialog(20);
+    ASSERT_FALSE(box.empty()) << "no error box; " << read_file(folder.path() / "errors.txt").value_or("");
+    EXPECT_FALSE(game.wait_exit(0ms)) << "the mode ended while its error box was up";
+    kro::test::run_tool("xdotool windowfocus --sync " + box + " key --window " + box + " Return");
+    EXPECT_EQ(game.wait_exit(10s), 1);
+    EXPECT_NE(read_file(folder.path() / "errors.txt").value_or("").find("The game could not start: "), std::string::npos);
 }
 
 }  // namespace

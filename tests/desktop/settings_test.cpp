@@ -39,7 +39,7 @@ TEST(Settings, ReadingRules) {
         {R"({"sceneOpacity":1e999})", [](const Settings& s) { EXPECT_EQ(s.sceneOpacity, 100); }},
         {R"({})", [](const Settings& s) { EXPECT_EQ(s.sceneOpacity, 100); }},
         {R"({"audioOffset":-42.7})", [](const Settings& s) { EXPECT_EQ(s.audioOffset, -42); }},
-        {R"({"audioOffset":-1e999})", [](const Settings& s) { EXPECT_EQ(s.audioOffset, INT32_MIN); }},
+        {R"({"audioOffset":-1e999})", [](const Settings& s) { EXPECT_EQ(s.audioOffset, -150); }},
         {R"({"audioOffset":"12"})", [](const Settings& s) { EXPECT_EQ(s.audioOffset, 0); }},
         {R"({"keys":7})", [](const Settings& s) { EXPECT_EQ(s.keys, ""); }},
         {R"({"keys":"anything"})", [](const Settings& s) { EXPECT_EQ(s.keys, "anything"); }},
@@ -59,6 +59,26 @@ TEST(Settings, ReadingRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         c.check(from_text(c.text));
+    }
+}
+
+// A hand-edited offset beyond what the calibration can measure is read as the nearest one it can,
+// and written back so.
+TEST(Settings, AudioOffsetStaysWithinWhatTheCalibrationMeasures) {
+    const struct {
+        const char* value;
+        int32_t read;
+    } cases[] = {
+        {"1e300", 400},   {"-1e300", -150}, {"1e999", 400},  {"2147483648", 400}, {"-2147483649", -150},
+        {"401", 400},     {"400.9", 400},   {"400", 400},    {"-150", -150},      {"-150.9", -150},
+        {"-151", -150},   {"35", 35},       {"-0.5", 0},     {"null", 0},         {"\"500\"", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const Settings s = from_text(std::string("{\"audioOffset\":") + c.value + "}");
+        EXPECT_EQ(s.audioOffset, c.read);
+        const std::string stored = c.read == 0 ? "" : ",\"audioOffset\":" + std::to_string(c.read);
+        EXPECT_EQ(kro::desktop::settings_text(s), "{\"language\":\"en\",\"wide\":0,\"fullscreen\":0" + stored + "}\n");
     }
 }
 
@@ -93,7 +113,7 @@ TEST(Settings, RoundTripThroughTheFile) {
     s.language = "es";
     s.fullscreen = true;
     s.keys = "KeyZ,KeyQ,KeyS,KeyE,KeyC,KeyM,KeyU,KeyK,KeyO,Period,Digit5,Digit6,F2,F3,F4";
-    s.audioOffset = 2147483647;
+    s.audioOffset = 400;
     s.sceneOpacity = 37;
     s.quorvex = true;
     s.machine = std::vector<int32_t>{0, 2, 4, 1, 1, 10, 5, 3, 1, 0, 250, 0, 99};

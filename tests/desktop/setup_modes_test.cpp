@@ -9,10 +9,24 @@
 #include <string>
 #include <thread>
 
+#include <SDL.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "desktop/app.h"
 #include "desktop/files.h"
+#include "desktop/game_window.h"
+#include "desktop/host_clock.h"
+#include "desktop/playable_library.h"
 #include "desktop/settings.h"
+#include "desktop/setup_modes.h"
 #include "desktop/x_session.h"
 #include "engine/core/key_map.h"
+#include "engine/engine.h"
+#include "engine/engine_interface.h"
+#include "engine/ui/ui_palette.h"
 #include "json/json_value.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
@@ -144,6 +158,193 @@ TEST_F(SetupModesTools, TapTwentyTimesAndSave) {
     Settings expected = initial_;
     expected.audioOffset = saved.audioOffset;
     EXPECT_EQ(text, settings_text(expected));
+}
+
+// The setup modes on a machine where sound cannot start: they run all the same, without sound.
+class SilentModesTools : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server_.running());
+        fs::copy_file(VELOSTEP_EXECUTABLE, folder_.path() / "velostep");
+    }
+    std::unique_ptr<test::ChildProcess> start(const char* mode, std::vector<std::string> sound) {
+        std::vector<std::string> environment = test::game_mode_sanitizer_environment();
+        environment.push_back("SDL_VIDEODRIVER=x11");
+        environment.insert(environment.end(), sound.begin(), sound.end());
+        return std::make_unique<test::ChildProcess>(
+            folder_.path(), std::vector<std::string>{(folder_.path() / "velostep").string(), mode}, environment);
+    }
+
+    test::XServer server_;
+    test::TempFolder folder_;
+};
+
+bool near_colour(const extract::Image& shot, int x, int y, const Rgba& colour) {
+    const uint8_t* p = shot.pixels.data() + (size_t(y) * size_t(shot.width) + size_t(x)) * 3;
+    const float expected[] = {colour.r, colour.g, colour.b};
+    for (int c = 0; c < 3; ++c) {
+        if (std::abs(int(p[c]) - int(std::lround(expected[c] * 255.0f))) > 6) return false;
+    }
+    return true;
+}
+
+// With a sound card that cannot be opened, the click track runs silently on the screen's clock:
+// twenty taps light every dot and give a result (steady or not).
+TEST_F(SilentModesTools, CalibrationWithoutAnAudioDeviceMeasuresTaps) {
+    auto program = start("--calibrate", {"SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:99"});
+    const std::string w = test::wait_for_window("Velostep");
+    ASSERT_FALSE(w.empty()) << "no window";
+    std::this_thread::sleep_for(300ms);  // past its start-up, polling its events
+    std::string taps;
+    for (int k = 0; k < 20; ++k) taps += " space";
+    test::run_tool("xdotool windowfocus --sync " + w + " key --window " + w + " --delay 600" + taps);
+    std::this_thread::sleep_for(300ms);
+
+    const extract::Image shot = test::capture_window(w, folder_.path());
+    ASSERT_TRUE(shot.ok);
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 480);
+    for (const int dot : {4, 12, 19}) EXPECT_TRUE(near_colour(shot, 63 + 27 * dot, 160, ui_blue)) << "dot " << dot;
+    // The result box shows either the offset (result colour) or the warning.
+    const Rgba result{0.529f, 0.808f, 0.922f, 1.0f}, warning{1.0f, 0.541f, 0.361f, 1.0f};
+    bool shown = false;
+    for (int y = 200; y < 310 && !shown; ++y) {
+        for (int x = 130; x < 510 && !shown; ++x) shown = near_colour(shot, x, y, result) || near_colour(shot, x, y, warning);
+    }
+    EXPECT_TRUE(shown) << "no result after twenty taps";
+
+    ASSERT_TRUE(test::close_window(w));
+    EXPECT_EQ(program->wait_exit(10s), std::optional<int>(0));
+}
+
+// An audio driver that does not exist leaves SDL without its audio subsystem: every mode still
+// opens its window and ends as usual when it is closed.
+TEST_F(SilentModesTools, ModesOpenWithoutAnAudioSubsystem) {
+    std::string log;
+    const fs::path data = test::playable_data_folder(log);
+    ASSERT_FALSE(data.empty()) << log;
+    fs::copy(data, folder_.path() / "Data", fs::copy_options::recursive);
+    for (const char* mode : {"--calibrate", "--keys", "--play"}) {
+        SCOPED_TRACE(mode);
+        auto program = start(mode, {"SDL_AUDIODRIVER=velostep-none"});
+        const std::string w = test::wait_for_window("Velostep", 20);
+        ASSERT_FALSE(w.empty()) << "no window";
+        ASSERT_TRUE(test::close_window(w));
+        EXPECT_EQ(program->wait_exit(10s), std::optional<int>(0));
+    }
+}
+
+// The setup screens' frames in this process, on an offscreen window without an audio device.
+class SetupFramesGl : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        app = std::make_unique<App>();
+        start_host_clock(*app);
+        ASSERT_TRUE(create_game_window(*app, app->settings, 640, 480)) << SDL_GetError();
+        ASSERT_EQ(engine_create(), 1);
+    }
+    static void TearDownTestSuite() {
+        if (SDL_GLContext context = SDL_GL_GetCurrentContext()) SDL_GL_DeleteContext(context);
+        app.reset();
+    }
+    void SetUp() override {
+        if (!app || !app->window) GTEST_SKIP() << "no window";
+        app->vsync_pacing = false;
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override {
+        if (!app) return;
+        release_music(app->mixer);
+        current_engine()->calibration.reset();
+        current_engine()->key_mapping.reset();
+        current_engine()->clock.frame_due = 0.0;  // the next frame is due at once
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
+    // The frame steps with a count of the engine ticks they make.
+    static FrameSteps counting(FrameSteps steps, int& ticks) {
+        steps.after_tick = [&ticks](App&) { ++ticks; };
+        return steps;
+    }
+    static void push_key(SDL_Scancode key) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.scancode = key;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+    static SetupFrames with_click_track() {
+        SetupFrames frames;
+        frames.click_track.assign(reinterpret_cast<const char*>(click_track_data()), size_t(click_track_size()));
+        return frames;
+    }
+    static void skip_frames() { current_engine()->clock.frame_due = host_now_ms(*app) + 60000.0; }
+
+    static std::unique_ptr<App> app;
+};
+std::unique_ptr<App> SetupFramesGl::app;
+
+// The click track starts in the frame in which the screen first wants it and is released in the
+// frame in which it no longer does, also when pacing skips that frame's tick.
+TEST_F(SetupFramesGl, ClickTrackFollowsTheScreenOnFramesWithoutATick) {
+    calibration_start(0, 0);
+    SetupFrames frames = with_click_track();
+    int ticks = 0;
+    const FrameSteps steps = counting(calibration_frames(frames), ticks);
+    skip_frames();
+    double poll = run_frame(*app, steps, host_now_ms(*app));
+    EXPECT_TRUE(app->mixer.music.sample) << "the click track did not start";
+    push_key(SDL_SCANCODE_ESCAPE);
+    run_frame(*app, steps, poll);
+    EXPECT_EQ(calibration_action(), 2);
+    EXPECT_FALSE(app->mixer.music.sample) << "the click track was not released";
+    EXPECT_EQ(ticks, 0);
+}
+
+// Without an audio device the silent click track's position runs with the host clock from the
+// frame that started it, so taps are measured against it.
+TEST_F(SetupFramesGl, SilentClickTrackRunsOnTheHostClock) {
+    calibration_start(0, 0);
+    SetupFrames frames = with_click_track();
+    const FrameSteps steps = calibration_frames(frames);
+    ASSERT_EQ(app->mixer.device, 0u);
+    ASSERT_TRUE(steps.after_events(*app));
+    const double start = frames.silent_start;
+    SDL_Delay(30);
+    const double position = steps.music_position(*app);
+    EXPECT_NEAR(position, host_now_ms(*app) - start, 1.0);
+    EXPECT_GE(position, 30.0);
+
+    // A tick at that position puts the track's start there; a tap 650 ms after it is 50 ms late.
+    const double now = start + position;
+    engine_tick(now, position, 640, 480);
+    for (int k = 0; k < 20; ++k) calibration_tap(start + 600.0 * (k + 1) + 50.0);
+    EXPECT_TRUE(current_engine()->calibration->finished());
+    EXPECT_EQ(current_engine()->calibration->offset(), 50);
+}
+
+// Closing the window ends the frame and the mode at once: no tick, and no click track started.
+TEST_F(SetupFramesGl, ClosingTheWindowEndsTheFrameAtOnce) {
+    for (const bool calibration : {false, true}) {
+        SCOPED_TRACE(calibration ? "calibration" : "key mapping");
+        if (calibration) {
+            calibration_start(0, 0);
+        } else {
+            keymap_start("", 0);
+        }
+        SetupFrames frames = with_click_track();
+        int ticks = 0;
+        const FrameSteps steps = counting(calibration ? calibration_frames(frames) : key_mapping_frames(frames), ticks);
+        current_engine()->clock.frame_due = 0.0;  // a frame is due
+        SDL_Event close{};
+        close.type = SDL_QUIT;
+        ASSERT_EQ(SDL_PushEvent(&close), 1);
+        run_frame_loop(*app, steps);
+        EXPECT_TRUE(frames.closed);
+        EXPECT_EQ(ticks, 0);
+        EXPECT_FALSE(app->mixer.music.sample);
+        EXPECT_TRUE(frame_due(host_now_ms(*app))) << "the closing frame took the engine's frame";
+    }
 }
 
 }  // namespace

@@ -105,8 +105,15 @@ TEST(EngineInterface, SettingsEntryPoints) {
     EXPECT_TRUE(e.renderer.wide);
     set_wide(0);
     EXPECT_FALSE(e.renderer.wide);
-    set_audio_offset(-35);
-    EXPECT_EQ(e.audio_offset, -35);
+    // The audio offset stays within what the calibration can measure.
+    const struct {
+        int32_t given;
+        int32_t kept;
+    } offsets[] = {{-35, -35}, {400, 400}, {401, 400}, {INT32_MAX, 400}, {-150, -150}, {-151, -150}, {INT32_MIN, -150}};
+    for (const auto& c : offsets) {
+        set_audio_offset(c.given);
+        EXPECT_EQ(e.audio_offset, c.kept) << c.given;
+    }
     set_unlock_all(7);
     set_song_substitution(0);
     EXPECT_TRUE(e.unlock_all);
