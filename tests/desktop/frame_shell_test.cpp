@@ -17,6 +17,7 @@
 #include "desktop/host_clock.h"
 #include "engine/engine.h"
 #include "engine/engine_interface.h"
+#include "gl_window.h"
 
 namespace kro::desktop {
 namespace {
@@ -145,19 +146,8 @@ TEST(RaiseStep, TriesEvery150MsUntilTheDeadline) {
 // The shell with the real engine on an offscreen OpenGL window.
 class FrameShellGl : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-        app = std::make_unique<App>();
-        start_host_clock(*app);
-        ASSERT_TRUE(create_game_window(*app, app->settings, 640, 480)) << SDL_GetError();
-        ASSERT_EQ(engine_create(), 1);
-    }
-    static void TearDownTestSuite() {
-        // The game keeps its context and SDL until the process ends; the test hands the context
-        // back and leaves SDL up, since shutting SDL down unloads the GL driver.
-        if (SDL_GLContext context = SDL_GL_GetCurrentContext()) SDL_GL_DeleteContext(context);
-        app.reset();
-    }
+    static void SetUpTestSuite() { kro::test::open_gl_window(app, 640, 480); }
+    static void TearDownTestSuite() { kro::test::close_gl_window(app); }
     void SetUp() override {
         if (!app || !app->window) GTEST_SKIP() << "no window";
         app->vsync_pacing = false;  // the offscreen driver's swap never waits

@@ -17,6 +17,7 @@
 #include "engine/assets/asset_library.h"
 #include "engine/engine.h"
 #include "engine/engine_interface.h"
+#include "gl_window.h"
 #include "playable_library.h"
 #include "screens/service_menu.h"
 #include "support/temp_folder.h"
@@ -39,16 +40,11 @@ protected:
         std::string log;
         data_ = kro::test::playable_data_folder(log);
         ASSERT_FALSE(data_.empty()) << log;
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-        window_app_ = std::make_unique<App>();
-        start_host_clock(*window_app_);
-        ASSERT_TRUE(create_game_window(*window_app_, window_app_->settings, 640, 480)) << SDL_GetError();
-        ASSERT_EQ(engine_create(), 1);
+        kro::test::open_gl_window(window_app_, 640, 480);
     }
     static void TearDownTestSuite() {
         close_screens();
-        if (SDL_GLContext context = SDL_GL_GetCurrentContext()) SDL_GL_DeleteContext(context);
-        window_app_.reset();
+        kro::test::close_gl_window(window_app_);
     }
 
     // A play mode over a copy of the settings file with the given machine settings, on the

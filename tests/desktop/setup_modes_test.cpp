@@ -27,6 +27,7 @@
 #include "engine/engine.h"
 #include "engine/engine_interface.h"
 #include "engine/ui/ui_palette.h"
+#include "gl_window.h"
 #include "json/json_value.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
@@ -237,17 +238,8 @@ TEST_F(SilentModesTools, ModesOpenWithoutAnAudioSubsystem) {
 // The setup screens' frames in this process, on an offscreen window without an audio device.
 class SetupFramesGl : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-        app = std::make_unique<App>();
-        start_host_clock(*app);
-        ASSERT_TRUE(create_game_window(*app, app->settings, 640, 480)) << SDL_GetError();
-        ASSERT_EQ(engine_create(), 1);
-    }
-    static void TearDownTestSuite() {
-        if (SDL_GLContext context = SDL_GL_GetCurrentContext()) SDL_GL_DeleteContext(context);
-        app.reset();
-    }
+    static void SetUpTestSuite() { kro::test::open_gl_window(app, 640, 480); }
+    static void TearDownTestSuite() { kro::test::close_gl_window(app); }
     void SetUp() override {
         if (!app || !app->window) GTEST_SKIP() << "no window";
         app->vsync_pacing = false;

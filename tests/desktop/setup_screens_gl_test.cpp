@@ -19,6 +19,7 @@
 #include "desktop/game_window.h"
 #include "desktop/host_clock.h"
 #include "engine/engine_interface.h"
+#include "gl_window.h"
 #include "support/test_files.h"
 
 namespace kro::desktop {
@@ -95,17 +96,8 @@ void expect_golden(const std::string& name, const std::vector<uint8_t>& frame) {
 
 class SetupScreensGl : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-        app = std::make_unique<App>();
-        start_host_clock(*app);
-        ASSERT_TRUE(create_game_window(*app, app->settings, width, height)) << SDL_GetError();
-        ASSERT_EQ(engine_create(), 1);
-    }
-    static void TearDownTestSuite() {
-        if (SDL_GLContext context = SDL_GL_GetCurrentContext()) SDL_GL_DeleteContext(context);
-        app.reset();
-    }
+    static void SetUpTestSuite() { kro::test::open_gl_window(app, width, height); }
+    static void TearDownTestSuite() { kro::test::close_gl_window(app); }
     void SetUp() override {
         if (!app || !app->window) GTEST_SKIP() << "no window";
     }
