@@ -26,9 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Default key map: coin 1 "5", player 1 centre "S", up-left "Q", test F2, service F3.
+// Default key map: coin 1 "5", player 1 centre "S", up-left "Q", player 2 centre "K", test F2,
+// service F3.
 constexpr SDL_Scancode key_coin = SDL_SCANCODE_5;
 constexpr SDL_Scancode key_centre = SDL_SCANCODE_S;
+constexpr SDL_Scancode key_centre_2 = SDL_SCANCODE_K;  // player 2's centre
 constexpr SDL_Scancode key_up_left = SDL_SCANCODE_Q;
 constexpr SDL_Scancode key_test = SDL_SCANCODE_F2;
 constexpr SDL_Scancode key_service = SDL_SCANCODE_F3;
@@ -54,13 +56,22 @@ protected:
     // A play mode over a copy of the settings file with the given machine settings, on the
     // imported library or on `data` (a copy with documents removed).
     void start(std::vector<int32_t> machine, fs::path data = {}) {
+        Settings settings;
+        settings.machine = std::move(machine);
+        start_with(settings, data);
+    }
+    void start_with(const Settings& settings, fs::path data = {}) {
         if (data.empty()) data = data_;
         ASSERT_TRUE(window_app_ && window_app_->window);
         close_screens();
+        // The engine lives as long as the process: what an earlier test left in it goes, so that
+        // each test starts without coins and builds its dancer from its own library.
+        Engine* engine = current_engine();
+        ASSERT_NE(engine, nullptr);
+        engine->coins = CoinState{};
+        engine->dancer.reset();
         mode_ = std::make_unique<PlayMode>();
         mode_->folders = {settings_.path() / "settings.json", data / "library", data / "sfx"};
-        Settings settings;
-        settings.machine = std::move(machine);
         ASSERT_TRUE(save_settings_to(mode_->folders.settings_file, settings));
         App& app = mode_->app;
         app.window = window_app_->window;
@@ -228,17 +239,28 @@ TEST_F(PlayFlowGl, EscapeLeavesForTheLauncherAndClosingTheWindowDoesNot) {
 
 TEST_F(PlayFlowGl, RepeatsAndReleasesNeverReachTheGameAsPresses) {
     start(two_stages);
-    // A repeated coin key counts once: with one coin per credit, two players could join on two.
+    // Two credits at one coin each. A repeated coin key counts once and its release not at all:
+    // a third coin would be left over at the end.
     key(key_coin, true);
     frame();
     key(key_coin, true, true);
     frame();
     key(key_coin, false);
     frames(3);
-    tap(key_centre);
-    tap(SDL_SCANCODE_M);  // player 2's centre: no credit left for a second player
+    tap(key_coin);
+    // Player 1 joins and waits for a partner. A repeat or the release of the held centre taken as
+    // a second start press would start the game for player 1 alone.
+    key(key_centre, true);
+    frames(8);
+    key(key_centre, true, true);
+    frames(8);
+    key(key_centre, false);
+    frames(8);
+    ASSERT_EQ(app().phase, 0) << "the game started without the partner";
+    tap(key_centre_2);
     ASSERT_TRUE(run_until([&] { return app().phase != 0; }, 300));
-    EXPECT_EQ(attract_players(), 1);
+    EXPECT_EQ(attract_players(), 3);
+    EXPECT_EQ(current_engine()->coins.coins, 0);
 }
 
 TEST_F(PlayFlowGl, WithoutTheSelectionScreensStartPressesAreIgnoredButTheDemoPlays) {
@@ -260,6 +282,7 @@ TEST_F(PlayFlowGl, WithoutTheSelectionScreensStartPressesAreIgnoredButTheDemoPla
     frames(300);
     EXPECT_EQ(app().phase, 0);
     EXPECT_EQ(attract_players(), 0);
+    EXPECT_EQ(current_engine()->coins.coins, 1);  // counted, and nobody paid with it
     EXPECT_TRUE(app().held_pads.empty());
 }
 
