@@ -329,13 +329,82 @@ TEST_F(PlayFlowGl, EachSelectionFailureIsReportedAndBlocksTheStart) {
     }
 }
 
-TEST_F(PlayFlowGl, AMissingDancerFileLeavesTheGameWithoutDancer) {
-    testing::internal::CaptureStderr();
-    start(two_stages, data_without({"dancer/rage.con"}));
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_NE(errors.find("Dancer not available: dancer/rage.con is missing.\n"), std::string::npos) << errors;
-    EXPECT_FALSE(app().dancer_available);
-    EXPECT_TRUE(app().title_prepared);
+TEST_F(PlayFlowGl, TheDancerIsBuiltFromTheLibraryOrReportedUnavailable) {
+    struct Case {
+        const char* file;  // removed, or replaced when `text` is set
+        const char* text;
+        const char* message;  // "" when the dancer is built
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, ""},
+        {"dancer/rage.con", nullptr, "Dancer not available: dancer/rage.con is missing.\n"},
+        {"dancer/rage.3dm", "not a mesh", "Dancer not available: its files could not be read.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        kro::test::TempFolder folder;
+        const fs::path copy = folder.path() / "Data";
+        fs::copy(data_, copy, fs::copy_options::recursive);
+        if (c.file && c.text) {
+            ASSERT_TRUE(write_file(copy / "library" / c.file, std::string(c.text)));
+        } else if (c.file) {
+            fs::remove(copy / "library" / c.file);
+        }
+        testing::internal::CaptureStderr();
+        start(two_stages, copy);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(app().title_prepared);
+        if (*c.message == 0) {
+            EXPECT_EQ(errors.find("Dancer not available"), std::string::npos) << errors;
+            EXPECT_TRUE(app().dancer_available);
+            // The material list reaches the engine as kro.mtl: its part takes the texture it names.
+            ASSERT_TRUE(current_engine()->dancer);
+            ASSERT_FALSE(current_engine()->dancer->parts.empty());
+            EXPECT_EQ(current_engine()->dancer->parts[0].texture_name, "skin01.tga");
+        } else {
+            EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+            EXPECT_FALSE(app().dancer_available);
+        }
+    }
+}
+
+// What settings.json holds reaches the engine at start-up; an invalid key map falls back to the
+// default one.
+TEST_F(PlayFlowGl, StartUpHandsTheKeyMapAndEverySettingToTheEngine) {
+    KeyMap keys = default_key_map();
+    keys[2] = "KeyX";  // player 1's centre
+    Settings chosen;
+    chosen.keys = join_key_map(keys);
+    chosen.audioOffset = 37;
+    chosen.unlockAll = true;
+    chosen.wide = true;
+    chosen.sceneOpacity = 55;
+    chosen.machine = std::vector<int32_t>{1, 1, 1, 1, 0, 3, 2, 2, 0, 0, 0, 0};  // EVENT, three coins a credit
+    Settings plain;
+    plain.keys = "KeyA,KeyA";
+    plain.quorvex = true;  // each flag set alone, so that no two can stand in for each other
+    plain.machine = two_stages;
+
+    start_with(chosen);
+    Engine* engine = current_engine();
+    EXPECT_EQ(app().key_map, keys);
+    EXPECT_EQ(engine->audio_offset, 37);
+    EXPECT_TRUE(engine->unlock_all);
+    EXPECT_FALSE(engine->song_substitution);
+    EXPECT_TRUE(engine->renderer.wide);
+    EXPECT_FLOAT_EQ(engine->renderer.opacity, 0.55f);
+    EXPECT_EQ(engine->coins.coins_per_credit, 3);
+    EXPECT_TRUE(engine->coins.no_charge);
+
+    start_with(plain);
+    EXPECT_EQ(app().key_map, default_key_map());
+    EXPECT_EQ(engine->audio_offset, 0);
+    EXPECT_FALSE(engine->unlock_all);
+    EXPECT_TRUE(engine->song_substitution);
+    EXPECT_FALSE(engine->renderer.wide);
+    EXPECT_FLOAT_EQ(engine->renderer.opacity, 1.0f);
+    EXPECT_EQ(engine->coins.coins_per_credit, 1);
+    EXPECT_FALSE(engine->coins.no_charge);
 }
 
 TEST_F(PlayFlowGl, AssetRequestsAreAnsweredFromTheLibrary) {
