@@ -129,6 +129,28 @@ protected:
         return !app.stage_running;
     }
 
+    // With SHOW HELP off: one coin, one start, then the first mode and its first song. Returns once
+    // the select screen has handed over the song, whether the stage started or not.
+    void choose_first_song() {
+        tap(key_coin);
+        tap(key_centre);  // one credit: player 1 plays alone at once
+        ASSERT_TRUE(run_until([&] { return app().phase == 2; }, 300)) << "no game started";
+        frames(60);
+        tap(key_up_left);  // the first mode, chosen by a second press
+        tap(key_up_left);
+        frames(240);
+        tap(key_up_left);  // the first song
+        tap(key_up_left);
+        ASSERT_TRUE(run_until([&] { return app().phase != 2; }, 60 * 30)) << "no song was chosen";
+    }
+
+    // TEST walks the service menu's main page to EXIT, SERVICE chooses it.
+    void leave_service_menu() {
+        for (int i = 1; i < service_row_count(service_page_main); ++i) tap(key_test);
+        tap(key_service);
+        ASSERT_TRUE(run_until([&] { return !app().service_active; }, 60));
+    }
+
     App& app() { return mode_->app; }
 
     // A copy of the imported data folder without the given library files.
@@ -153,6 +175,7 @@ std::unique_ptr<App> PlayFlowGl::window_app_;
 // Machine settings: GAME MODE, DIFFICULTY, STAGE BREAK, SHOW HELP, DEMO SOUND, COIN SETTING,
 // STAGE NUMBER, BATTLE STAGE NUMBER, LANGUAGE, reserved, two CLEAR CONDITION counters.
 const std::vector<int32_t> two_stages = {0, 1, 1, 1, 0, 1, 2, 2, 0, 0, 0, 0};
+const std::vector<int32_t> no_help = {0, 1, 1, 0, 0, 1, 2, 2, 0, 0, 0, 0};
 
 TEST_F(PlayFlowGl, AWholeGameFromCoinToTheLastEvaluationAndBackToTheTitle) {
     start(two_stages);
@@ -206,10 +229,7 @@ TEST_F(PlayFlowGl, TestOpensTheServiceMenuAndLeavingItReturnsToTheTitle) {
     EXPECT_EQ(app().phase, 0);
     EXPECT_EQ(help_done(), 0);  // the game's screens are gone
 
-    // TEST walks to EXIT, SERVICE chooses it.
-    for (int i = 1; i < service_row_count(service_page_main); ++i) tap(key_test);
-    tap(key_service);
-    ASSERT_TRUE(run_until([&] { return !app().service_active; }, 60));
+    leave_service_menu();
     EXPECT_TRUE(app().title_prepared);
     EXPECT_TRUE(app().keep_running);
     EXPECT_EQ(app().phase, 0);
@@ -217,6 +237,99 @@ TEST_F(PlayFlowGl, TestOpensTheServiceMenuAndLeavingItReturnsToTheTitle) {
     const Settings saved = load_settings_from(mode_->folders.settings_file);
     ASSERT_TRUE(saved.machine);
     EXPECT_EQ(saved.machine->size(), 12u);
+}
+
+TEST_F(PlayFlowGl, LeavingTheServiceMenuInEventModeAddsTwoCredits) {
+    for (const int32_t game_mode : {0, 1}) {
+        SCOPED_TRACE(game_mode);
+        std::vector<int32_t> machine = two_stages;
+        machine[0] = game_mode;  // 1: EVENT
+        machine[5] = 3;          // coins per credit
+        start(machine);
+        frames(5);
+        tap(key_test);
+        ASSERT_TRUE(app().service_active);
+        leave_service_menu();
+        EXPECT_EQ(current_engine()->coins.coins, game_mode == 1 ? 6 : 0);
+        EXPECT_EQ(current_engine()->coins.no_charge, game_mode == 1);
+    }
+}
+
+TEST_F(PlayFlowGl, TheServiceMenuOpenedDuringAStageDropsItAndForgetsHeldPads) {
+    start(no_help);
+    choose_first_song();
+    ASSERT_TRUE(app().stage_running);
+    key(key_centre, true);
+    frames(2);
+    ASSERT_EQ(app().held_pads.count(2), 1u);
+    key(key_test, true);
+    frame();
+    EXPECT_TRUE(app().service_active);
+    EXPECT_FALSE(app().stage_running);
+    EXPECT_FALSE(app().evaluation_pending);
+    EXPECT_TRUE(app().held_pads.empty());
+    EXPECT_EQ(app().phase, 0);
+    EXPECT_FALSE(current_engine()->play_session);
+}
+
+// The song's documents are read when the select screen hands it over. A remix or battle song plays
+// on an empty animation; a missing music track only means silence; anything else missing or broken
+// leads back to the attract sequence without a word.
+TEST_F(PlayFlowGl, ASongThatCannotStartGoesBackToTheTitleQuietly) {
+    const auto each_chart = [](const fs::path& library, const std::function<void(const fs::path&)>& act) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(library / "charts")) {
+            if (entry.path().filename().string().rfind("alpha", 0) == 0) act(entry.path());
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& library)> change;
+        bool starts;
+        bool music;
+    };
+    const Case cases[] = {
+        {"as imported", [](const fs::path&) {}, true, true},
+        {"a battle song without its animation",
+         [](const fs::path& library) {
+             std::string config = read_file(library / "stage.cfg").value_or("");
+             const size_t at = config.find("TRACK 1 ALPHA");
+             ASSERT_NE(at, std::string::npos);
+             config.replace(at, 13, "TRACK 1 BATALPHA");
+             ASSERT_TRUE(write_file(library / "stage.cfg", config));
+             ASSERT_TRUE(fs::remove(library / "bga" / "alpha.json"));
+         },
+         true, true},
+        {"no music", [](const fs::path& library) { ASSERT_TRUE(fs::remove(library / "wav" / "track02.wav")); }, true,
+         false},
+        {"no chart", [&](const fs::path& library) { each_chart(library, [](const fs::path& f) { fs::remove(f); }); },
+         false, false},
+        {"a chart that is not JSON",
+         [&](const fs::path& library) {
+             each_chart(library, [](const fs::path& f) { ASSERT_TRUE(write_file(f, std::string("not json"))); });
+         },
+         false, false},
+        {"no song animation", [](const fs::path& library) { ASSERT_TRUE(fs::remove(library / "bga" / "alpha.json")); },
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kro::test::TempFolder folder;
+        const fs::path copy = folder.path() / "Data";
+        fs::copy(data_, copy, fs::copy_options::recursive);
+        c.change(copy / "library");
+        start(no_help, copy);
+        testing::internal::CaptureStderr();
+        choose_first_song();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(app().stage_running, c.starts);
+        EXPECT_EQ(app().stage_music, c.music);
+        EXPECT_EQ(app().phase, c.starts ? 3 : 0);
+        EXPECT_FALSE(app().evaluation_pending);
+        EXPECT_TRUE(app().title_prepared);
+        EXPECT_TRUE(app().keep_running);
+        EXPECT_FALSE(current_engine()->select);  // the select screen is gone either way
+    }
 }
 
 TEST_F(PlayFlowGl, EscapeLeavesForTheLauncherAndClosingTheWindowDoesNot) {
