@@ -225,6 +225,8 @@ TEST(DancerLoader, SkinReplacesBasePosesWhileRecordsFit) {
     files.motions["b17.ski"] = test::skin_file({skinned, skinned}).substr(0, 100);
     // More records than bones: replacing stops at the bone count.
     files.motions["b11.ski"] = test::skin_file({skinned, skinned, skinned, skinned});
+    // 124 bytes: record 1 ends at 64 + 60 and fits, though its last four bytes are missing.
+    files.motions["b21.ski"] = test::skin_file({skinned, skinned}).substr(0, 124);
     const Dancer dancer = load_dancer(files);
     ASSERT_TRUE(dancer.loaded);
     const DancerMotion& b17 = dancer.motions.at("b17");
@@ -234,6 +236,9 @@ TEST(DancerLoader, SkinReplacesBasePosesWhileRecordsFit) {
     const DancerMotion& b11 = dancer.motions.at("b11");
     ASSERT_EQ(b11.bones.size(), 2u);
     EXPECT_EQ(b11.bones[1].base.rx, 4.0f);
+    const DancerMotion& b21 = dancer.motions.at("b21");
+    EXPECT_EQ(b21.bones[1].base.ty, 2.0f);
+    EXPECT_EQ(b21.bones[1].base.rz, 6.0f);
 }
 
 // Every proper prefix of a file that must be whole fails the load; prefixes of the optional files

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "dancer/dancer.h"
 #include "dancer/dancer_routines.h"
 #include "dancer_test_support.h"
@@ -127,19 +130,29 @@ TEST(DancerMotion, SelectRoutineKeepsCountersAndMissesAbsentMotions) {
     EXPECT_EQ(dancer.motion_index, 1);
 }
 
-TEST(DancerMotion, CutListsFollowTheirMotions) {
+TEST(DancerMotion, CutListsAndCutTableInFull) {
+    const std::vector<int32_t> lists[routine_count][3] = {
+        {{1123}, {314, 646, 1015, 1381}, {2076}},
+        {{1123}, {952}, {254, 520, 773, 1044}},
+        {{2499}, {2118}, {1285}},
+        {{1639}, {817}, {1200}},
+        {{1474}, {947}, {1047}},
+        {{1123}, {2076}, {947}},
+        {{1474}, {672}, {946}},
+    };
     for (int32_t routine = 0; routine < routine_count; ++routine) {
         for (int32_t m = 0; m < 3; ++m) {
-            const std::string_view name = routine_table[size_t(routine)][size_t(m)];
             const std::span<const int32_t> cuts = cut_list(routine, m);
-            if (name == "b17") EXPECT_EQ(cuts.front(), 1123);
-            if (name == "b21") EXPECT_EQ(cuts.front(), 2076);
-            if (name == "b25") EXPECT_EQ(cuts.front(), 947);
-            if (name == "b22") EXPECT_EQ(cuts.front(), 1474);
+            EXPECT_EQ(std::vector<int32_t>(cuts.begin(), cuts.end()), lists[routine][m])
+                << "routine " << routine << " motion " << m;
         }
     }
-    EXPECT_EQ(cut_list(0, 1).size(), 4u);
     EXPECT_EQ(cut_list(99, -5).front(), 1474);  // clamped to routine 6, motion 0
+
+    const std::array<int32_t, cut_count> table{0,    301,  601,  901,  1201, 1501, 1801, 2101, 2401, 2701,
+                                               3001, 3301, 3601, 3901, 4201, 4501, 5001, 5301, 5601, 5901,
+                                               6201, 6501, 6801, 7101, 7401, 8001, 8301, 8601, 8901, 9201};
+    EXPECT_EQ(cut_table, table);
 }
 
 }  // namespace

@@ -114,13 +114,14 @@ TEST(DancerSkinning, ParentLoopStopsAtTheDepthLimit) {
 }
 
 TEST(DancerSkinning, LastListWinsAndSharedVerticesAverage) {
-    const std::vector<DancerBone> bones{bone({2, 0, 0, 0, 0, 0}), bone({4, 0, 0, 0, 0, 0})};
+    const std::vector<DancerBone> bones{bone({2, 4, 6, 0, 0, 0}), bone({4, 8, 10, 0, 0, 0})};
     // Vertex 0 is in both lists and shared; vertex 1 is in both lists only; vertex 2 in no list.
-    Dancer dancer = posed_dancer({{0, 0, 0}, {0, 1, 0}, {9, 9, 9}}, {bone_list({0, 1}), bone_list({1, 0})},
+    Dancer dancer = posed_dancer({{1, 2, 3}, {0, 1, 0}, {9, 9, 9}}, {bone_list({0, 1}), bone_list({1, 0})},
                                  still_motion(bones), {0});
     dancer.skin();
-    expect_near(dancer.skinned_vertices[0], {3, 0, 0}, "shared: the mean of both bones");
-    expect_near(dancer.skinned_vertices[1], {4, 1, 0}, "listed twice: the last list");
+    // (3, 6, 9) and (5, 10, 13): every axis is halved.
+    expect_near(dancer.skinned_vertices[0], {4, 8, 11}, "shared: the mean of both bones");
+    expect_near(dancer.skinned_vertices[1], {4, 9, 10}, "listed twice: the last list");
     expect_near(dancer.skinned_vertices[2], {9, 9, 9}, "in no list: the bind pose");
 }
 

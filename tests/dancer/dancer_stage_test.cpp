@@ -3,10 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <utility>
+#include <vector>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "dancer/dancer.h"
+#include "dancer/stage_lights_layout.h"
 #include "dancer/stage_quad.h"
 #include "dancer_test_support.h"
 
@@ -208,6 +215,115 @@ TEST(DancerStage, SpotTurnsWithItsAngle) {
     const Vertex3D& c1 = list.vertices_3d[7];  // (8, 0, -8)
     EXPECT_NEAR(c1.x, -8.0f, 1e-5);
     EXPECT_NEAR(c1.z, -8.0f, 1e-5);
+}
+
+// Every light group's light, texture, size and panel positions, against the stage's tables written
+// out by hand.
+TEST(DancerStage, LightGroupsByValue) {
+    using Pairs = std::vector<std::pair<float, float>>;
+    const Pairs ring{{-1.946f, 8.665f}, {2.51f, 8.71f},     {6.348f, 5.694f},  {8.699f, 1.981f},
+                     {7.709f, -2.599f}, {5.357f, -6.989f},  {1.768f, -8.665f}, {-2.812f, -7.922f},
+                     {-6.402f, -5.57f}, {-8.878f, -1.981f}, {-8.011f, 2.971f}, {5.659f, 6.684f}};
+    const Pairs ceiling_spots{{-12.096f, 12.007f}, {11.794f, 12.007f}, {11.794f, -11.883f}, {-12.096f, -11.883f}};
+    const Pairs corners{{-14.2f, 14.359f}, {14.27f, 14.359f}, {14.393f, -14.482f}, {-14.448f, -14.235f}};
+    const Pairs pyramid{{12.838f, 10.672f}, {10.042f, 7.441f}, {15.634f, 7.441f}, {6.624f, 4.335f},
+                        {12.216f, 4.335f},  {17.808f, 4.335f}, {3.393f, 1.104f},  {8.985f, 1.104f},
+                        {14.577f, 1.104f},  {20.169f, 1.104f}};
+    const Pairs gaps{{12.838f, 7.441f}, {15.012f, 4.335f}, {9.42f, 4.335f},
+                     {6.189f, 1.104f},  {11.781f, 1.104f}, {17.373f, 1.104f}};
+    const Pairs wall_spots{{12.526f, -9.143f}, {19.84f, -12.068f}, {21.668f, 12.434f}};
+    const Pairs back_spots{{0.968f, 8.737f}, {17.529f, 12.877f}};
+    const Pairs front_spots{{-8.533f, 22.494f}, {16.626f, 16.725f}};
+    const auto grid = [](std::vector<float> xs, std::vector<float> ys) {
+        Pairs pairs;
+        for (const float x : xs) {
+            for (const float y : ys) pairs.emplace_back(x, y);
+        }
+        return pairs;
+    };
+    const Pairs back_grid = grid({-18.108f, -14.103f, -8.062f, -4.057f, 1.984f, 5.786f, 11.963f, 15.837f},
+                                 {12.945f, 10.637f, 8.329f, 6.021f});
+    const Pairs front_low = grid({-18.044f, -14.06f, 1.955f, 5.93f}, {12.904f, 10.595f, 8.286f, 5.977f});
+    const Pairs front_high = grid({-8.067f, -4.049f, 11.978f, 15.953f}, {22.875f, 20.566f, 18.257f, 15.948f});
+
+    const auto ceiling = [](const Pairs& pairs) {
+        std::vector<Vec3> at;
+        for (const auto& [a, b] : pairs) at.push_back(Vec3{a, 25, b});
+        return at;
+    };
+    const auto side_wall = [](float x, const Pairs& pairs) {
+        std::vector<Vec3> at;
+        for (const auto& [a, b] : pairs) at.push_back(Vec3{x, a, b});
+        return at;
+    };
+    const auto end_wall = [](float z, const Pairs& pairs) {
+        std::vector<Vec3> at;
+        for (const auto& [a, b] : pairs) at.push_back(Vec3{a, b, z});
+        return at;
+    };
+    std::vector<Vec3> edges;
+    std::vector<float> steps{-5.535f}, z_steps{-6.437f};
+    for (int i = 0; i < 4; ++i) {
+        steps.push_back(steps.back() + 3.218f);
+        z_steps.push_back(z_steps.back() + 3.218f);
+    }
+    for (const float x : steps) edges.push_back(Vec3{x, 25, 13.987f});
+    for (const float z : z_steps) edges.push_back(Vec3{14.022f, 25, z});
+    for (const float z : z_steps) edges.push_back(Vec3{-14.324f, 25, z});
+    for (const float x : steps) edges.push_back(Vec3{x, 25, -13.987f});
+    std::vector<Vec3> floor;
+    for (int j = 0; j < 5; ++j) {
+        for (int i = 0; i < 5; ++i) floor.push_back(Vec3{float(-15 + 6 * i), 0, float(15 - 6 * j)});
+    }
+
+    struct Group {
+        int32_t light;
+        float scale;
+        StageTexture texture;
+        float h;
+        Vec2 quarter;  // the atlas quarter's top-left corner
+        std::vector<Vec3> positions;
+    };
+    using enum StageTexture;
+    const Vec2 tl{0, 0}, tr{0.5f, 0}, bl{0, 0.5f}, br{0.5f, 0.5f};
+    const Group expected[] = {
+        {3, 1, nonlight, 1.5f, tr, ceiling(ring)},
+        {4, 1, nonlight, 1.5f, tl, edges},
+        {5, 1, nonspot, 1.5f, br, ceiling(ceiling_spots)},
+        {6, 1, nonlight, 2, bl, ceiling(corners)},
+        {6, 0.6f, nonlight, 3, br, floor},
+        {2, 1, nonlight, 1.5f, tl, side_wall(25, pyramid)},
+        {2, 1, nonlight, 1.5f, br, side_wall(25, gaps)},
+        {2, 1, nonspot, 5.5f, tr, side_wall(25, wall_spots)},
+        {2, 1, nonlight, 1.5f, tl, side_wall(-25, pyramid)},
+        {2, 1, nonlight, 1.5f, br, side_wall(-25, gaps)},
+        {2, 1, nonspot, 5.5f, tr, side_wall(-25, wall_spots)},
+        {0, 1, nonlight, 1.5f, tr, end_wall(25, back_grid)},
+        {0, 1, nonspot, 5.5f, tr, end_wall(25, back_spots)},
+        {1, 1, nonlight, 1.5f, br, end_wall(-25, front_low)},
+        {1, 1, nonlight, 1.5f, tl, end_wall(-25, front_high)},
+        {1, 1, nonspot, 5.5f, tl, end_wall(-25, front_spots)},
+    };
+    const std::span<const LightGroup> groups = stage_light_groups();
+    ASSERT_EQ(groups.size(), std::size(expected));
+    for (size_t g = 0; g < groups.size(); ++g) {
+        SCOPED_TRACE(testing::Message() << "group " << g + 1);
+        const LightGroup& actual = groups[g];
+        const Group& want = expected[g];
+        EXPECT_EQ(actual.light, want.light);
+        EXPECT_EQ(actual.level_scale, want.scale);
+        EXPECT_EQ(actual.texture, want.texture);
+        const Vec3& c0 = actual.quad.corners[0];
+        EXPECT_EQ(std::max({std::abs(c0.x), std::abs(c0.y), std::abs(c0.z)}), want.h);
+        EXPECT_EQ(actual.quad.uvs[0].u, want.quarter.u);
+        EXPECT_EQ(actual.quad.uvs[0].v, want.quarter.v);
+        ASSERT_EQ(actual.positions.size(), want.positions.size());
+        for (size_t i = 0; i < want.positions.size(); ++i) {
+            EXPECT_EQ(actual.positions[i].x, want.positions[i].x) << "panel " << i;
+            EXPECT_EQ(actual.positions[i].y, want.positions[i].y) << "panel " << i;
+            EXPECT_EQ(actual.positions[i].z, want.positions[i].z) << "panel " << i;
+        }
+    }
 }
 
 TEST(DancerStage, StageQuadCornersAndTriangles) {

@@ -26,9 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Default key map: coin 1 "5", player 1 centre "S", up-left "Q", test F2, service F3.
+// Default key map: coin 1 "5", player 1 centre "S", up-left "Q", player 2 centre "K", test F2,
+// service F3.
 constexpr SDL_Scancode key_coin = SDL_SCANCODE_5;
 constexpr SDL_Scancode key_centre = SDL_SCANCODE_S;
+constexpr SDL_Scancode key_centre_2 = SDL_SCANCODE_K;  // player 2's centre
 constexpr SDL_Scancode key_up_left = SDL_SCANCODE_Q;
 constexpr SDL_Scancode key_test = SDL_SCANCODE_F2;
 constexpr SDL_Scancode key_service = SDL_SCANCODE_F3;
@@ -54,13 +56,22 @@ protected:
     // A play mode over a copy of the settings file with the given machine settings, on the
     // imported library or on `data` (a copy with documents removed).
     void start(std::vector<int32_t> machine, fs::path data = {}) {
+        Settings settings;
+        settings.machine = std::move(machine);
+        start_with(settings, data);
+    }
+    void start_with(const Settings& settings, fs::path data = {}) {
         if (data.empty()) data = data_;
         ASSERT_TRUE(window_app_ && window_app_->window);
         close_screens();
+        // The engine lives as long as the process: what an earlier test left in it goes, so that
+        // each test starts without coins and builds its dancer from its own library.
+        Engine* engine = current_engine();
+        ASSERT_NE(engine, nullptr);
+        engine->coins = CoinState{};
+        engine->dancer.reset();
         mode_ = std::make_unique<PlayMode>();
         mode_->folders = {settings_.path() / "settings.json", data / "library", data / "sfx"};
-        Settings settings;
-        settings.machine = std::move(machine);
         ASSERT_TRUE(save_settings_to(mode_->folders.settings_file, settings));
         App& app = mode_->app;
         app.window = window_app_->window;
@@ -118,6 +129,28 @@ protected:
         return !app.stage_running;
     }
 
+    // With SHOW HELP off: one coin, one start, then the first mode and its first song. Returns once
+    // the select screen has handed over the song, whether the stage started or not.
+    void choose_first_song() {
+        tap(key_coin);
+        tap(key_centre);  // one credit: player 1 plays alone at once
+        ASSERT_TRUE(run_until([&] { return app().phase == 2; }, 300)) << "no game started";
+        frames(60);
+        tap(key_up_left);  // the first mode, chosen by a second press
+        tap(key_up_left);
+        frames(240);
+        tap(key_up_left);  // the first song
+        tap(key_up_left);
+        ASSERT_TRUE(run_until([&] { return app().phase != 2; }, 60 * 30)) << "no song was chosen";
+    }
+
+    // TEST walks the service menu's main page to EXIT, SERVICE chooses it.
+    void leave_service_menu() {
+        for (int i = 1; i < service_row_count(service_page_main); ++i) tap(key_test);
+        tap(key_service);
+        ASSERT_TRUE(run_until([&] { return !app().service_active; }, 60));
+    }
+
     App& app() { return mode_->app; }
 
     // A copy of the imported data folder without the given library files.
@@ -142,6 +175,7 @@ std::unique_ptr<App> PlayFlowGl::window_app_;
 // Machine settings: GAME MODE, DIFFICULTY, STAGE BREAK, SHOW HELP, DEMO SOUND, COIN SETTING,
 // STAGE NUMBER, BATTLE STAGE NUMBER, LANGUAGE, reserved, two CLEAR CONDITION counters.
 const std::vector<int32_t> two_stages = {0, 1, 1, 1, 0, 1, 2, 2, 0, 0, 0, 0};
+const std::vector<int32_t> no_help = {0, 1, 1, 0, 0, 1, 2, 2, 0, 0, 0, 0};
 
 TEST_F(PlayFlowGl, AWholeGameFromCoinToTheLastEvaluationAndBackToTheTitle) {
     start(two_stages);
@@ -195,10 +229,7 @@ TEST_F(PlayFlowGl, TestOpensTheServiceMenuAndLeavingItReturnsToTheTitle) {
     EXPECT_EQ(app().phase, 0);
     EXPECT_EQ(help_done(), 0);  // the game's screens are gone
 
-    // TEST walks to EXIT, SERVICE chooses it.
-    for (int i = 1; i < service_row_count(service_page_main); ++i) tap(key_test);
-    tap(key_service);
-    ASSERT_TRUE(run_until([&] { return !app().service_active; }, 60));
+    leave_service_menu();
     EXPECT_TRUE(app().title_prepared);
     EXPECT_TRUE(app().keep_running);
     EXPECT_EQ(app().phase, 0);
@@ -206,6 +237,99 @@ TEST_F(PlayFlowGl, TestOpensTheServiceMenuAndLeavingItReturnsToTheTitle) {
     const Settings saved = load_settings_from(mode_->folders.settings_file);
     ASSERT_TRUE(saved.machine);
     EXPECT_EQ(saved.machine->size(), 12u);
+}
+
+TEST_F(PlayFlowGl, LeavingTheServiceMenuInEventModeAddsTwoCredits) {
+    for (const int32_t game_mode : {0, 1}) {
+        SCOPED_TRACE(game_mode);
+        std::vector<int32_t> machine = two_stages;
+        machine[0] = game_mode;  // 1: EVENT
+        machine[5] = 3;          // coins per credit
+        start(machine);
+        frames(5);
+        tap(key_test);
+        ASSERT_TRUE(app().service_active);
+        leave_service_menu();
+        EXPECT_EQ(current_engine()->coins.coins, game_mode == 1 ? 6 : 0);
+        EXPECT_EQ(current_engine()->coins.no_charge, game_mode == 1);
+    }
+}
+
+TEST_F(PlayFlowGl, TheServiceMenuOpenedDuringAStageDropsItAndForgetsHeldPads) {
+    start(no_help);
+    choose_first_song();
+    ASSERT_TRUE(app().stage_running);
+    key(key_centre, true);
+    frames(2);
+    ASSERT_EQ(app().held_pads.count(2), 1u);
+    key(key_test, true);
+    frame();
+    EXPECT_TRUE(app().service_active);
+    EXPECT_FALSE(app().stage_running);
+    EXPECT_FALSE(app().evaluation_pending);
+    EXPECT_TRUE(app().held_pads.empty());
+    EXPECT_EQ(app().phase, 0);
+    EXPECT_FALSE(current_engine()->play_session);
+}
+
+// The song's documents are read when the select screen hands it over. A remix or battle song plays
+// on an empty animation; a missing music track only means silence; anything else missing or broken
+// leads back to the attract sequence without a word.
+TEST_F(PlayFlowGl, ASongThatCannotStartGoesBackToTheTitleQuietly) {
+    const auto each_chart = [](const fs::path& library, const std::function<void(const fs::path&)>& act) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(library / "charts")) {
+            if (entry.path().filename().string().rfind("alpha", 0) == 0) act(entry.path());
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& library)> change;
+        bool starts;
+        bool music;
+    };
+    const Case cases[] = {
+        {"as imported", [](const fs::path&) {}, true, true},
+        {"a battle song without its animation",
+         [](const fs::path& library) {
+             std::string config = read_file(library / "stage.cfg").value_or("");
+             const size_t at = config.find("TRACK 1 ALPHA");
+             ASSERT_NE(at, std::string::npos);
+             config.replace(at, 13, "TRACK 1 BATALPHA");
+             ASSERT_TRUE(write_file(library / "stage.cfg", config));
+             ASSERT_TRUE(fs::remove(library / "bga" / "alpha.json"));
+         },
+         true, true},
+        {"no music", [](const fs::path& library) { ASSERT_TRUE(fs::remove(library / "wav" / "track02.wav")); }, true,
+         false},
+        {"no chart", [&](const fs::path& library) { each_chart(library, [](const fs::path& f) { fs::remove(f); }); },
+         false, false},
+        {"a chart that is not JSON",
+         [&](const fs::path& library) {
+             each_chart(library, [](const fs::path& f) { ASSERT_TRUE(write_file(f, std::string("not json"))); });
+         },
+         false, false},
+        {"no song animation", [](const fs::path& library) { ASSERT_TRUE(fs::remove(library / "bga" / "alpha.json")); },
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kro::test::TempFolder folder;
+        const fs::path copy = folder.path() / "Data";
+        fs::copy(data_, copy, fs::copy_options::recursive);
+        c.change(copy / "library");
+        start(no_help, copy);
+        testing::internal::CaptureStderr();
+        choose_first_song();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(app().stage_running, c.starts);
+        EXPECT_EQ(app().stage_music, c.music);
+        EXPECT_EQ(app().phase, c.starts ? 3 : 0);
+        EXPECT_FALSE(app().evaluation_pending);
+        EXPECT_TRUE(app().title_prepared);
+        EXPECT_TRUE(app().keep_running);
+        EXPECT_FALSE(current_engine()->select);  // the select screen is gone either way
+    }
 }
 
 TEST_F(PlayFlowGl, EscapeLeavesForTheLauncherAndClosingTheWindowDoesNot) {
@@ -228,17 +352,28 @@ TEST_F(PlayFlowGl, EscapeLeavesForTheLauncherAndClosingTheWindowDoesNot) {
 
 TEST_F(PlayFlowGl, RepeatsAndReleasesNeverReachTheGameAsPresses) {
     start(two_stages);
-    // A repeated coin key counts once: with one coin per credit, two players could join on two.
+    // Two credits at one coin each. A repeated coin key counts once and its release not at all:
+    // a third coin would be left over at the end.
     key(key_coin, true);
     frame();
     key(key_coin, true, true);
     frame();
     key(key_coin, false);
     frames(3);
-    tap(key_centre);
-    tap(SDL_SCANCODE_M);  // player 2's centre: no credit left for a second player
+    tap(key_coin);
+    // Player 1 joins and waits for a partner. A repeat or the release of the held centre taken as
+    // a second start press would start the game for player 1 alone.
+    key(key_centre, true);
+    frames(8);
+    key(key_centre, true, true);
+    frames(8);
+    key(key_centre, false);
+    frames(8);
+    ASSERT_EQ(app().phase, 0) << "the game started without the partner";
+    tap(key_centre_2);
     ASSERT_TRUE(run_until([&] { return app().phase != 0; }, 300));
-    EXPECT_EQ(attract_players(), 1);
+    EXPECT_EQ(attract_players(), 3);
+    EXPECT_EQ(current_engine()->coins.coins, 0);
 }
 
 TEST_F(PlayFlowGl, WithoutTheSelectionScreensStartPressesAreIgnoredButTheDemoPlays) {
@@ -260,6 +395,7 @@ TEST_F(PlayFlowGl, WithoutTheSelectionScreensStartPressesAreIgnoredButTheDemoPla
     frames(300);
     EXPECT_EQ(app().phase, 0);
     EXPECT_EQ(attract_players(), 0);
+    EXPECT_EQ(current_engine()->coins.coins, 1);  // counted, and nobody paid with it
     EXPECT_TRUE(app().held_pads.empty());
 }
 
@@ -306,13 +442,82 @@ TEST_F(PlayFlowGl, EachSelectionFailureIsReportedAndBlocksTheStart) {
     }
 }
 
-TEST_F(PlayFlowGl, AMissingDancerFileLeavesTheGameWithoutDancer) {
-    testing::internal::CaptureStderr();
-    start(two_stages, data_without({"dancer/rage.con"}));
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_NE(errors.find("Dancer not available: dancer/rage.con is missing.\n"), std::string::npos) << errors;
-    EXPECT_FALSE(app().dancer_available);
-    EXPECT_TRUE(app().title_prepared);
+TEST_F(PlayFlowGl, TheDancerIsBuiltFromTheLibraryOrReportedUnavailable) {
+    struct Case {
+        const char* file;  // removed, or replaced when `text` is set
+        const char* text;
+        const char* message;  // "" when the dancer is built
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, ""},
+        {"dancer/rage.con", nullptr, "Dancer not available: dancer/rage.con is missing.\n"},
+        {"dancer/rage.3dm", "not a mesh", "Dancer not available: its files could not be read.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        kro::test::TempFolder folder;
+        const fs::path copy = folder.path() / "Data";
+        fs::copy(data_, copy, fs::copy_options::recursive);
+        if (c.file && c.text) {
+            ASSERT_TRUE(write_file(copy / "library" / c.file, std::string(c.text)));
+        } else if (c.file) {
+            fs::remove(copy / "library" / c.file);
+        }
+        testing::internal::CaptureStderr();
+        start(two_stages, copy);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(app().title_prepared);
+        if (*c.message == 0) {
+            EXPECT_EQ(errors.find("Dancer not available"), std::string::npos) << errors;
+            EXPECT_TRUE(app().dancer_available);
+            // The material list reaches the engine as kro.mtl: its part takes the texture it names.
+            ASSERT_TRUE(current_engine()->dancer);
+            ASSERT_FALSE(current_engine()->dancer->parts.empty());
+            EXPECT_EQ(current_engine()->dancer->parts[0].texture_name, "skin01.tga");
+        } else {
+            EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+            EXPECT_FALSE(app().dancer_available);
+        }
+    }
+}
+
+// What settings.json holds reaches the engine at start-up; an invalid key map falls back to the
+// default one.
+TEST_F(PlayFlowGl, StartUpHandsTheKeyMapAndEverySettingToTheEngine) {
+    KeyMap keys = default_key_map();
+    keys[2] = "KeyX";  // player 1's centre
+    Settings chosen;
+    chosen.keys = join_key_map(keys);
+    chosen.audioOffset = 37;
+    chosen.unlockAll = true;
+    chosen.wide = true;
+    chosen.sceneOpacity = 55;
+    chosen.machine = std::vector<int32_t>{1, 1, 1, 1, 0, 3, 2, 2, 0, 0, 0, 0};  // EVENT, three coins a credit
+    Settings plain;
+    plain.keys = "KeyA,KeyA";
+    plain.quorvex = true;  // each flag set alone, so that no two can stand in for each other
+    plain.machine = two_stages;
+
+    start_with(chosen);
+    Engine* engine = current_engine();
+    EXPECT_EQ(app().key_map, keys);
+    EXPECT_EQ(engine->audio_offset, 37);
+    EXPECT_TRUE(engine->unlock_all);
+    EXPECT_FALSE(engine->song_substitution);
+    EXPECT_TRUE(engine->renderer.wide);
+    EXPECT_FLOAT_EQ(engine->renderer.opacity, 0.55f);
+    EXPECT_EQ(engine->coins.coins_per_credit, 3);
+    EXPECT_TRUE(engine->coins.no_charge);
+
+    start_with(plain);
+    EXPECT_EQ(app().key_map, default_key_map());
+    EXPECT_EQ(engine->audio_offset, 0);
+    EXPECT_FALSE(engine->unlock_all);
+    EXPECT_TRUE(engine->song_substitution);
+    EXPECT_FALSE(engine->renderer.wide);
+    EXPECT_FLOAT_EQ(engine->renderer.opacity, 1.0f);
+    EXPECT_EQ(engine->coins.coins_per_credit, 1);
+    EXPECT_FALSE(engine->coins.no_charge);
 }
 
 TEST_F(PlayFlowGl, AssetRequestsAreAnsweredFromTheLibrary) {

@@ -170,6 +170,10 @@ TEST(BgaPlayer, PatternGrids) {
     EXPECT_EQ(columns.frames_at(0), (std::vector<int32_t>{0, 1, 1, 2, 2, 3}));  // 3 columns of 2
     // Half way through, the shift is 3: the pattern has moved three cells.
     EXPECT_EQ(rows.frames_at(50), (std::vector<int32_t>{3, 4, 5, 3, 4, 5}));
+    // A fifth of the way the shift is floor(4.8 + 0.5) = 5: each cell shows the frame its left
+    // neighbour showed at the start, so the pattern moves towards higher positions.
+    EXPECT_EQ(rows.frames_at(20), (std::vector<int32_t>{5, 0, 1, 5, 0, 1}));
+    EXPECT_EQ(columns.frames_at(20), (std::vector<int32_t>{5, 0, 0, 1, 1, 2}));
     const SheetFixture empty("TYPE PATTERN 0 0 2", 6);
     EXPECT_TRUE(empty.frames_at(0).empty());
 }

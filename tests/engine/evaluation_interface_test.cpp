@@ -87,7 +87,8 @@ TEST(EvaluationInterface, FinishStageStartsTheEvaluationOverTheSession) {
     EXPECT_EQ(session_over(), 1);
     EXPECT_FALSE(engine.evaluation.has_value());
 
-    close_screens();
+    // An evaluation of an earlier stage, still engaged and done, gives way to the new one.
+    engine_with_evaluation(true).evaluation->state = EvaluationState::done;
     finished_session(engine, PlayResult::cleared);
     engine.play_state = PlayState{};
     engine.play_state.stage = 1;

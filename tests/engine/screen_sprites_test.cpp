@@ -185,6 +185,16 @@ TEST(ScreenSprites, OverlayTable) {
     const std::vector<int32_t> credits_2_of_3 = {s(32), dec2_id, s(31), dec2_id, s(30), dec2_id, s(29)};
     const std::vector<int32_t> credits_0_of_3 = {s(32), dec2_id};
 
+    // A prompt or sign sprite and where it stands, relative to its own place in the sheet.
+    struct Placed {
+        int32_t number;
+        float dx, dy;
+        bool operator==(const Placed&) const = default;
+    };
+    const Placed start_left{28, -40, 90}, start_right{27, 40, 90}, join_left_select{26, -40, 90},
+        join_right_select{25, 40, 90}, join_left_play{26, 0, 0}, join_right_play{25, 0, 0}, no_charge{24, 0, 0},
+        sign{33, 0, 0}, sign_right{33, 180, 0};
+
     struct Case {
         const char* name;
         CoinState coins;
@@ -192,43 +202,58 @@ TEST(ScreenSprites, OverlayTable) {
         bool p1, p2, third;
         int32_t frame;
         std::vector<int32_t> drawn;
+        std::vector<Placed> placed;
     };
     const Case cases[] = {
         {"no charge on play: no credit area", {0, 5, true}, OverlayScreen::play, true, false, false, 20,
-         {s(25), s(33)}},
-        {"no charge on demo play: sign 24", {0, 5, true}, OverlayScreen::demo_play, false, false, false, 0, {s(24)}},
+         {s(25), s(33)}, {join_right_play, sign_right}},
+        {"no charge on demo play: sign 24", {0, 5, true}, OverlayScreen::demo_play, false, false, false, 0, {s(24)},
+         {no_charge}},
         {"free play title: both start prompts", {0, 0, false}, OverlayScreen::attract_title, false, false, false, 0,
-         with(free_play_small, {s(28), s(27)})},
+         with(free_play_small, {s(28), s(27)}), {start_left, start_right}},
         {"free play title, player 1 in", {0, 0, false}, OverlayScreen::attract_title, true, false, false, 20,
-         with(free_play_small, {s(27), s(33)})},
+         with(free_play_small, {s(27), s(33)}), {start_right, sign_right}},
         {"title, both in: nothing after the credits", {3, 3, false}, OverlayScreen::attract_title, true, true, false,
-         20, credits_3_of_3},
+         20, credits_3_of_3, {}},
         {"price 3, 2 coins: no prompts, no sign", {2, 3, false}, OverlayScreen::attract_title, false, false, false,
-         20, credits_2_of_3},
+         20, credits_2_of_3, {}},
         {"price 3, 0 coins, step 15: sign hidden", {0, 3, false}, OverlayScreen::attract_title, false, false, false,
-         15, credits_0_of_3},
+         15, credits_0_of_3, {}},
         {"price 3, 0 coins, step 16: sign shows", {0, 3, false}, OverlayScreen::attract_title, false, false, false,
-         16, with(credits_0_of_3, {s(33)})},
+         16, with(credits_0_of_3, {s(33)}), {sign}},
         {"price 3, 0 coins, step 60: hidden again", {0, 3, false}, OverlayScreen::attract_title, false, false, false,
-         60, credits_0_of_3},
+         60, credits_0_of_3, {}},
         {"select joining, player 1 in", {3, 3, false}, OverlayScreen::select, true, false, true, 0,
-         with(credits_3_of_3, {s(25)})},
+         with(credits_3_of_3, {s(25)}), {join_right_select}},
         {"select joining, player 2 in", {3, 3, false}, OverlayScreen::select, false, true, true, 0,
-         with(credits_3_of_3, {s(26)})},
-        {"select joining, both in", {3, 3, false}, OverlayScreen::select, true, true, true, 0, credits_3_of_3},
+         with(credits_3_of_3, {s(26)}), {join_left_select}},
+        {"select joining, both in", {3, 3, false}, OverlayScreen::select, true, true, true, 0, credits_3_of_3, {}},
         {"select before joining", {3, 3, false}, OverlayScreen::select, false, true, false, 0,
-         with(credits_3_of_3, {s(28)})},
-        {"help: no prompts", {3, 3, false}, OverlayScreen::help, false, false, false, 0, credits_3_of_3},
+         with(credits_3_of_3, {s(28)}), {start_left}},
+        {"help: no prompts", {3, 3, false}, OverlayScreen::help, false, false, false, 0, credits_3_of_3, {}},
+        {"play, player 1 alone", {3, 3, false}, OverlayScreen::play, true, false, false, 0,
+         with(credits_3_of_3, {s(25)}), {join_right_play}},
         {"play, player 2 alone", {3, 3, false}, OverlayScreen::play, false, true, false, 0,
-         with(credits_3_of_3, {s(26)})},
-        {"play in double: no prompt", {3, 3, false}, OverlayScreen::play, true, false, true, 0, credits_3_of_3},
-        {"demo play: no prompts", {3, 3, false}, OverlayScreen::demo_play, true, false, false, 0, credits_3_of_3},
+         with(credits_3_of_3, {s(26)}), {join_left_play}},
+        {"play in double: no prompt", {3, 3, false}, OverlayScreen::play, true, false, true, 0, credits_3_of_3, {}},
+        {"demo play: no prompts", {3, 3, false}, OverlayScreen::demo_play, true, false, false, 0, credits_3_of_3, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DrawList list;
         set.draw_overlay(list, c.coins, c.screen, c.p1, c.p2, c.third, c.frame, overlay_default_font);
         EXPECT_EQ(drawn_textures(list), c.drawn);
+        std::vector<Placed> placed;
+        for (const test::DrawnQuad& q : drawn_quads(list)) {
+            for (int32_t n : {24, 25, 26, 27, 28, 33}) {
+                if (q.texture == s(n)) placed.push_back({n, q.x0 - test::sheet_frame_x(n), q.y0 - test::sheet_frame_y(n)});
+            }
+        }
+        ASSERT_EQ(placed.size(), c.placed.size());
+        for (size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_TRUE(placed[i] == c.placed[i]) << "sprite " << placed[i].number << " at offset (" << placed[i].dx
+                                                  << ", " << placed[i].dy << ")";
+        }
     }
 }
 

@@ -88,10 +88,10 @@ TEST(ArrowModifiers, TurnOnlyWhenItIsTheOneBitAmongHigherOptions) {
         {0x200 | 0x400, false}, {0x200 | 0x7, true},   {0x200 | 0x8000, true}, {0, false},
     };
     for (const Case& c : cases) {
-        // Panels 0 and 1 turn to 3 and 4.
-        const uint16_t expected = c.turns ? 0b11000 : 0b00011;
-        EXPECT_EQ(modified(0b00011, 0b00011, with_words(c.word, 0x3))[0], expected) << std::hex << c.word;
-        EXPECT_EQ(modified(0b00011, 0b00011, with_words(0, 0x3 | c.word))[1], expected) << std::hex << c.word;
+        // A single arrow tells a turn from a mirror: panel 0 turns to 3 (a mirror would give 4).
+        const uint16_t expected = c.turns ? 0b01000 : 0b00001;
+        EXPECT_EQ(modified(0b00001, 0b00001, with_words(c.word, 0x3))[0], expected) << std::hex << c.word;
+        EXPECT_EQ(modified(0b00001, 0b00001, with_words(0, 0x3 | c.word))[1], expected) << std::hex << c.word;
     }
 }
 

@@ -202,6 +202,24 @@ TEST(EvaluationScreen, DrawsTheCountUp) {
     EXPECT_FLOAT_EQ(zero.colour.a, 0.5f);
 }
 
+TEST(EvaluationScreen, CountRowsInTheirPlaces) {
+    EvaluationScreen screen = start_evaluation({played(0), played(0)}, screen_assets(), false, false, false);
+    run_steps(screen, 127 + 31);
+    ASSERT_EQ(screen.state, EvaluationState::grade);
+    DrawList list;
+    screen.draw(list);
+    // Each row's first digit: player 1 at x 73, player 2 at x 490, on the row's own line.
+    std::vector<float> rows_1, rows_2;
+    for (const test::DrawnQuad& q : drawn_quads(list)) {
+        if (q.texture != dec2_id) continue;
+        if (q.x0 == 73) rows_1.push_back(q.y0);
+        if (q.x0 == 490) rows_2.push_back(q.y0);
+    }
+    const std::vector<float> lines{97, 145, 196, 244, 292, 340};
+    EXPECT_EQ(rows_1, lines);
+    EXPECT_EQ(rows_2, lines);
+}
+
 TEST(EvaluationScreen, GradeLettersAndVersusMarks) {
     struct Case {
         const char* name;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "play/play_session.h"
@@ -154,6 +155,7 @@ TEST(Judgement, LaterStepOfTheSameRowIsTheOneJudged) {
 
 TEST(Judgement, InputQueueDropsUnknownPadsAndReleasesChangeNothing) {
     PlaySession session = start_session(make_chart(150.0f, 4, {{2, 0b1}}), single_settings(1));
+    session.push_input(0, 10, true);
     session.push_input(0, 12, true);
     session.push_input(0, 0xFFFFFFFFu, true);
     EXPECT_TRUE(session.input_queue.empty());
@@ -237,13 +239,20 @@ TEST(Judgement, DemoPlaysItselfAndIgnoresInput) {
     session.push_input(0, 0, true);
     EXPECT_TRUE(session.input_queue.empty());
     while (session.tick_count < 240 * 20) session.tick();
+    // One draw per row and player, player 1 first: Good below 31 out of 100. Seed 7's sixteenth
+    // draw is 30 modulo 100, the last value that still grades Good.
+    std::mt19937 draws(7);
     int32_t good = 0;
+    bool met_thirty = false;
     for (const ChartRow& row : session.rows) {
         for (int32_t p = 0; p < 2; ++p) {
-            ASSERT_TRUE(row.grade[p] == Grade::perfect || row.grade[p] == Grade::good) << row.row;
+            const uint32_t draw = draws() % 100;
+            met_thirty = met_thirty || draw == 30;
+            ASSERT_EQ(row.grade[p], draw < 31 ? Grade::good : Grade::perfect) << row.row << " " << p;
             good += row.grade[p] == Grade::good;
         }
     }
+    EXPECT_TRUE(met_thirty);
     EXPECT_GT(good, 0);
     EXPECT_LT(good, 60);
     // No chart end on a demo stage: the results stay open.

@@ -108,9 +108,10 @@ TEST(PlayScreen, ArrowImagesByLaneAndStep) {
 }
 
 TEST(PlayScreen, JudgedRowsAndArrowOptions) {
-    PlaySession session = session_for({{1, 0b00010}, {2, 0b00010}, {3, 0b00010}});
+    PlaySession session = session_for({{1, 0b00010}, {2, 0b00010}, {3, 0b00010}, {4, 0b00010}});
     session.rows[0].grade[0] = Grade::perfect;  // gone at once
     session.rows[1].grade[0] = Grade::good;     // keeps scrolling
+    session.rows[3].grade[0] = Grade::great;    // gone at once
     DrawList list;
     session.draw_arrows(list, 1.0);
     auto arrows = arrow_quads(list);
@@ -129,6 +130,11 @@ TEST(PlayScreen, JudgedRowsAndArrowOptions) {
     DrawList far;
     first_only.draw_arrows(far, 2.0);  // y = 155 - 120 = 35: alpha 1 - 1.93 is held at 0
     EXPECT_FLOAT_EQ(arrow_quads(far)[0].colour.a, 0);
+    DrawList near_line;
+    first_only.draw_arrows(near_line, 0.4375);  // 2.25 rows earlier: y = 222.5, just below the line
+    ASSERT_EQ(arrow_quads(near_line).size(), 1u);
+    EXPECT_FLOAT_EQ(arrow_quads(near_line)[0].y0, 222.5f);
+    EXPECT_NEAR(arrow_quads(near_line)[0].colour.a, 0.945, 1e-6);
 }
 
 TEST(PlayScreen, ReceptorsAndFlashes) {
@@ -248,6 +254,14 @@ TEST(PlayScreen, LifeBarWidthsAndBlink) {
     EXPECT_EQ(quads[1].texture, sheet_frame_id(71));
     EXPECT_FLOAT_EQ(quads[1].x0, test::sheet_frame_x(71));
     EXPECT_FLOAT_EQ(quads[1].x1, test::sheet_frame_x(71) + 92);
+    // Life 5.5: t = 32; the source keeps x0 = 0 and ends at 64 + 20 - 32 = 52.
+    session.players[1].life = 5.5f;
+    DrawList shorter;
+    session.draw_life_bar(shorter, 1);
+    const test::DrawnQuad fill = drawn_quads(shorter)[1];
+    EXPECT_FLOAT_EQ(fill.x1 - fill.x0, 32);
+    EXPECT_FLOAT_EQ(fill.u0, 0.5f / 64);
+    EXPECT_FLOAT_EQ(fill.u1, 51.5f / 64);
 }
 
 TEST(PlayScreen, OptionIcons) {
@@ -377,6 +391,7 @@ TEST(PlayScreen, WholeFrameOrderEndingsAndDemo) {
     EXPECT_NE(std::find(ids.begin(), ids.end(), sheet_frame_id(53)), ids.end());
     EXPECT_NE(std::find(ids.begin(), ids.end(), sheet_frame_id(74)), ids.end());
     EXPECT_EQ(std::find(ids.begin(), ids.end(), 300), ids.end());  // no danger, no ending
+    EXPECT_NE(std::find(ids.begin(), ids.end(), sheet_frame_id(22)), ids.end());  // stage 1 of 4
     EXPECT_EQ(session.draw_count, 1);
 
     // Everyone in danger: the game view at 840 + frames % 300, drawn over the background.
@@ -405,6 +420,33 @@ TEST(PlayScreen, WholeFrameOrderEndingsAndDemo) {
     EXPECT_FLOAT_EQ(view[0].colour.r, 0.25f);
     EXPECT_FLOAT_EQ(view[0].colour.a, 0.5f);
 
+    // Each ending's game view: its time from the display value and whether the ending alpha
+    // darkens it.
+    struct EndingCase {
+        const char* name;
+        Ending ending;
+        int32_t phase;
+        float x, r;
+    };
+    const EndingCase endings[] = {
+        {"everyone out, phase 0", Ending::everyone_out, 0, 610, 1},
+        {"everyone out, phase 1", Ending::everyone_out, 1, 250, 0.25f},
+        {"failed at the end", Ending::failed_at_end, 0, 10, 0.25f},
+        {"cleared", Ending::cleared, 0, 10, 1},
+    };
+    for (const EndingCase& c : endings) {
+        SCOPED_TRACE(c.name);
+        session.ending = c.ending;
+        session.ending_phase = c.phase;
+        session.ending_display = 10;
+        DrawList frame;
+        session.draw(frame, 0.0);
+        view = quads_with(frame, 300);
+        ASSERT_EQ(view.size(), 1u);
+        EXPECT_FLOAT_EQ(view[0].x0, c.x);
+        EXPECT_FLOAT_EQ(view[0].colour.r, c.r);
+    }
+
     // Demo stage: no score, the marks alternate with the draw count.
     settings.demo = true;
     PlaySession demo;
@@ -414,8 +456,42 @@ TEST(PlayScreen, WholeFrameOrderEndingsAndDemo) {
     demo.draw(odd, 0.0);
     ids = drawn_textures(even);
     EXPECT_EQ(std::find(ids.begin(), ids.end(), sheet_frame_id(53)), ids.end());
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), sheet_frame_id(22)), ids.end());  // no stage label
     EXPECT_EQ(quads_with(even, sheet_frame_id(14))[0].colour.b, 0.3f);
     EXPECT_EQ(quads_with(odd, sheet_frame_id(15))[0].colour.a, 0.3f);
+}
+
+TEST(PlayScreen, TwoPlayersDangerViewAndPanelOrder) {
+    AssetLibrary library = screen_library();
+    test::add_texture(library, "view", 300);
+    PlaySettings settings = test::single_settings();
+    settings.options_1 = option_fade;            // icon 61 at x 4
+    settings.options_2 = 0x3 | option_turn;      // icon 62 at x 600
+    PlaySession session;
+    session.start(test::make_chart(120, 2, {{1, 0b00010}}, 0b00001), BgaDocument{}, game_view_document(), library,
+                  settings);
+    ASSERT_TRUE(session.active[0] && session.active[1]);
+
+    // Player 1 first, each player's life bar (frame, fill) before that player's icons.
+    DrawList list;
+    session.draw(list, 0.0);
+    std::vector<int32_t> panels;
+    for (const int32_t id : drawn_textures(list)) {
+        for (const int32_t sprite : {74, 72, 61, 73, 71, 62}) {
+            if (id == sheet_frame_id(sprite)) panels.push_back(sprite);
+        }
+    }
+    EXPECT_EQ(panels, (std::vector<int32_t>{74, 72, 61, 73, 71, 62}));
+
+    // The danger animation only while every active player is in danger.
+    session.players[0].danger = true;
+    DrawList one;
+    session.draw(one, 0.0);
+    EXPECT_TRUE(quads_with(one, 300).empty());
+    session.players[1].danger = true;
+    DrawList both;
+    session.draw(both, 0.0);
+    EXPECT_EQ(quads_with(both, 300).size(), 1u);
 }
 
 TEST(PlayScreen, SongBackgroundFollowsTheStartOffset) {

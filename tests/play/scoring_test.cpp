@@ -37,6 +37,53 @@ TEST(Scoring, FourPerfectsEarnTheComboBonus) {
     EXPECT_EQ(session.judgement[0].grade, Grade::perfect);
 }
 
+// Every row of the life table, written out from the rules: each column moves a known life.
+TEST(Scoring, LifeTableRowByRow) {
+    struct Row {
+        float combo, perfect, great, good, bad, miss, streak, floor;
+    };
+    const Row table[20] = {
+        {0.35f, 0.3f, 0.2f, 0, -3.15f, -6.5f, -2.2f, -5}, {0.25f, 0.2f, 0.1f, 0, -2.2f, -6, -2.25f, -5},
+        {0.22f, 0.2f, 0.2f, 0, -2.3f, -6.3f, -2.3f, -6},  {0.2f, 0.3f, 0.2f, 0, -2.5f, -6.6f, -2.35f, -6},
+        {0.2f, 0.3f, 0.2f, 0, -3, -7, -2.4f, -7},         {0.2f, 0.4f, 0.3f, 0, -3.5f, -7.5f, -2.42f, -7},
+        {0.2f, 0.4f, 0.3f, 0, -3.5f, -8, -2.43f, -7},     {0.2f, 0.4f, 0.3f, 0, -4, -8, -2.6f, -8},
+        {0.2f, 0.4f, 0.3f, 0, -4, -9, -2.65f, -8},        {0.2f, 0.4f, 0.3f, 0, -4, -9, -2.7f, -8},
+        {0.2f, 0.4f, 0.3f, 0, -4, -9, -2.75f, -8},        {0.2f, 0.4f, 0.3f, 0, -4, -9, -2.8f, -8},
+        {0.2f, 0.4f, 0.3f, 0, -4, -9, -2.84f, -8},        {0.2f, 0.4f, 0.3f, 0, -4, -9, -2.86f, -8},
+        {0.2f, 0.4f, 0.3f, 0, -4, -9, -2.9f, -8},         {0.2f, 0.4f, 0.3f, 0, -4, -9, -2.91f, -8},
+        {0.2f, 0.4f, 0.3f, 0, -4, -9, -2.92f, -8},        {0.2f, 0.4f, 0.3f, 0, -4, -9, -2.93f, -8},
+        {0.2f, 0.4f, 0.3f, 0, -4, -9, -2.94f, -8},        {0.2f, 0.4f, 0.3f, 0, -4, -9, -2.95f, -8},
+    };
+    for (int32_t r = 0; r < 20; ++r) {
+        SCOPED_TRACE(r);
+        const Row& t = table[r];
+        PlaySettings settings = single_settings(1);
+        settings.life_row = r;
+        PlaySession session = fresh_session(settings);
+        PlayerState& player = session.players[0];
+        float life = 15.0f;
+        const auto step = [&](Grade grade, float change, const char* what) {
+            session.apply_grade(0, grade, 1);
+            life += change;
+            EXPECT_NEAR(player.life, life, 1e-4f) << what;
+        };
+        step(Grade::perfect, t.perfect, "Perfect");
+        step(Grade::great, t.great, "Great");
+        step(Grade::good, t.good, "Good");
+        for (int i = 0; i < 3; ++i) step(Grade::perfect, t.perfect, "Perfect");
+        step(Grade::perfect, t.perfect + t.combo, "combo bonus");
+        step(Grade::bad, t.bad, "Bad");
+        step(Grade::miss, t.miss, "Miss");
+        // A fourth Bad in a row adds the streak factor four times.
+        player.life = life = 40.0f;
+        player.miss_streak = 3;
+        step(Grade::bad, t.bad + 4 * t.streak, "streak");
+        player.life = t.floor + 1.0f;
+        session.apply_grade(0, Grade::miss, 1);
+        EXPECT_EQ(player.life, t.floor) << "floor";
+    }
+}
+
 TEST(Scoring, GoodBreaksComboAndMissStreak) {
     PlaySession session = fresh_session();
     session.apply_grade(0, Grade::great, 1);
@@ -82,6 +129,10 @@ TEST(Scoring, VersusPointsAndRating) {
     session.apply_grade(1, Grade::bad, 1);
     session.apply_grade(1, Grade::miss, 1);
     EXPECT_EQ(totals.versus_points[1], 5);
+    session.apply_grade(1, Grade::great, 1);  // combo 1: no bonus
+    EXPECT_EQ(totals.versus_points[1], 5 + 15);
+    session.apply_grade(1, Grade::good, 1);
+    EXPECT_EQ(totals.versus_points[1], 5 + 15 + 10);
 
     // Rating: 50 / 50 aims at 500; 60 / 40 at 400, one per 60 Hz step; always 300..700.
     totals.versus_points = {50, 50};
@@ -138,9 +189,14 @@ TEST(Scoring, DangerAndFailingInDanger) {
     EXPECT_EQ(session.players[0].life, -4.5f);
     EXPECT_EQ(session.players[0].result, PlayResult::playing);
 
-    // The chart-end check counts the 60 Hz steps in which every active player is in danger.
-    for (int i = 0; i < 601; ++i) session.check_chart_end();
-    EXPECT_EQ(session.all_in_danger_frames, 601);
+    // The chart-end check counts the 60 Hz steps in which every active player is in danger; a
+    // grade at the floor fails the player only once that count is above 600.
+    for (int i = 0; i < 600; ++i) session.check_chart_end();
+    EXPECT_EQ(session.all_in_danger_frames, 600);
+    session.apply_grade(0, Grade::miss, 1);
+    EXPECT_EQ(session.players[0].life, -5.0f);
+    EXPECT_EQ(session.players[0].result, PlayResult::playing);
+    session.check_chart_end();
     session.apply_grade(0, Grade::miss, 1);
     EXPECT_EQ(session.players[0].result, PlayResult::failed_in_danger);
 
@@ -148,6 +204,29 @@ TEST(Scoring, DangerAndFailingInDanger) {
     for (int i = 0; i < 40; ++i) session.apply_grade(0, Grade::perfect, 1);
     EXPECT_FALSE(session.players[0].danger);
     EXPECT_EQ(session.all_in_danger_frames, 0);
+}
+
+TEST(Scoring, DangerRowThresholdByDifficultyAndDancerMode) {
+    // 34 rows with arrows for either player (30 for player 1, 4 for player 2) and two empty ones.
+    Chart chart = make_chart(150.0f, 4, {});
+    for (int32_t r = 1; r <= 36; ++r) {
+        const bool player1 = r <= 30;
+        const bool player2 = r > 30 && r <= 34;
+        chart.steps.push_back(ChartStep{r, 0.0, uint16_t(player1 ? 0b1 : 0), uint16_t(player2 ? 0b1 : 0)});
+    }
+    struct Case {
+        int32_t difficulty;
+        bool dancer;
+        int32_t threshold;
+    };
+    const Case cases[] = {{0, false, 20}, {0, true, 17}, {1, false, 17}, {1, true, 11},
+                          {2, false, 0},  {2, true, 6},  {3, false, 0},  {3, true, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << (c.dancer ? " dancer" : ""));
+        PlaySettings settings = single_settings(c.difficulty);
+        settings.options_2 = 0x3 | (c.dancer ? option_dancer_mode : 0);
+        EXPECT_EQ(start_session(chart, settings).danger_row_threshold, c.threshold);
+    }
 }
 
 TEST(Scoring, NoDangerInVersusOrWithoutActivePlayers) {

@@ -140,6 +140,27 @@ TEST(AttractDraw, TitleWithOverlayAndBuildDate) {
     EXPECT_EQ(quads.back().texture, font.id);
 }
 
+// The game-screen sprites a frame shows, by number.
+std::vector<int32_t> sheet_sprites(const std::vector<DrawnQuad>& quads) {
+    std::vector<int32_t> numbers;
+    for (const DrawnQuad& q : quads) {
+        const int32_t n = q.texture - test::sheet_frame_id(0);
+        if (n >= 0 && n < 40) numbers.push_back(n);
+    }
+    return numbers;
+}
+
+TEST(AttractDraw, TitlePromptsFollowWhoHasJoined) {
+    DrawnAttract a(full_library(), 1, 2);  // two credits: the join window stays open after one joins
+    a.step(1);
+    EXPECT_EQ(sheet_sprites(a.draw()), (std::vector<int32_t>{32, 28, 27}));  // credit line, both prompts
+    a.sequence.press_start(0);
+    a.step(1);
+    ASSERT_TRUE(a.sequence.joined_1);
+    ASSERT_EQ(a.sequence.state, attract_state_title);
+    EXPECT_EQ(sheet_sprites(a.draw()), (std::vector<int32_t>{32, 27}));  // only player 2's prompt is left
+}
+
 TEST(AttractDraw, TitleFadeUsesTheAlphaFromBeforeTheLastStep) {
     DrawnAttract a(full_library(), 1, 0);
     while (!a.sequence.fading) a.step(1);

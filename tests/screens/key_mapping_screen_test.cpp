@@ -160,6 +160,7 @@ TEST(KeyMappingScreen, PanelLabels) {
     map[2] = "F12";         // three bytes on the yellow centre
     map[3] = "NumpadEnter"; // "N-ENT" on a red panel
     map[4] = "Numpad1";     // "N1" on a blue panel
+    map[5] = "Home";        // "HOME": four bytes already take the small size
     KeyMappingScreen screen;
     screen.start(map, false, atlas);
     DrawList list;
@@ -171,7 +172,7 @@ TEST(KeyMappingScreen, PanelLabels) {
         Rgba colour;
     } labels[] = {
         {1, "SPACE", 14.0f, ui_text}, {2, "F12", 22.0f, ui_ink}, {3, "N-ENT", 14.0f, ui_text}, {4, "N1", 22.0f, ui_ink},
-        {0, "Z", 22.0f, ui_ink},
+        {0, "Z", 22.0f, ui_ink}, {5, "HOME", 14.0f, ui_ink},
     };
     for (const Label& l : labels) {
         DrawList want;

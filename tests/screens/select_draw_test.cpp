@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "select_fixture.h"
@@ -277,6 +278,51 @@ TEST(SelectDraw, PageSlideLastsThirtySteps) {
                                 {song_probe + slots[1].song_index, 0, 494, 142}},
                                banner(2640),
                                banner(static_cast<float>(a % 45 + 2100))}));
+}
+
+TEST(SelectDraw, PageBrowserMarksCategoriesOneAndThree) {
+    SelectRig rig;
+    rig.unlock_all = true;
+    rig.start(3, 2, 4);
+    rig.open_songs();
+    for (int32_t category : {0, 1, 2, 3}) {
+        SCOPED_TRACE(category);
+        rig.screen.category = category;
+        const auto quads = draw(rig);
+        const DrawnQuad* mark = find_sprite_quad(quads, 59);
+        if (category == 1 || category == 3) {
+            ASSERT_NE(mark, nullptr);
+            EXPECT_FLOAT_EQ(mark->x0, 303);
+            EXPECT_FLOAT_EQ(mark->y0, 180);
+        } else {
+            EXPECT_EQ(mark, nullptr);
+        }
+    }
+}
+
+// "FREE PLAY" stands in the small form (8-pixel glyphs) on the first stage and in the normal
+// form (16-pixel glyphs) from the second on.
+TEST(SelectDraw, FreePlayTextGrowsFromTheSecondStage) {
+    constexpr int32_t font_id = 77;
+    struct Case {
+        int32_t stage;
+        float glyph_height;
+    } const cases[] = {{1, 8}, {2, 16}, {3, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        SelectRig rig;
+        test::add_texture(rig.assets, "hfont1", font_id, 256, 256);
+        rig.start(1, c.stage, 0);
+        if (c.stage == 1) {
+            rig.step(2);  // the mode select browses
+        } else {
+            rig.open_songs();
+        }
+        const auto quads = draw(rig);
+        const auto glyph = std::find_if(quads.begin(), quads.end(), [](const DrawnQuad& q) { return q.texture == font_id; });
+        ASSERT_NE(glyph, quads.end());
+        EXPECT_FLOAT_EQ(glyph->y1 - glyph->y0, c.glyph_height);
+    }
 }
 
 TEST(SelectDraw, TitleCardTilesAndItsHundredSteps) {

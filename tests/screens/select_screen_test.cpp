@@ -142,6 +142,19 @@ TEST(SelectScreen, JoiningInTheSongSelect) {
     }
 }
 
+// Affordability is judged once per step: on one credit both players join and only the first pays.
+TEST(SelectScreen, TwoPlayersJoiningInOneStepOnOneCredit) {
+    SelectRig rig;
+    rig.coins = CoinState{1, 1, false};
+    rig.start(0, 2, 0);
+    rig.sounds();
+    rig.press(pad(0, centre));
+    rig.tap(pad(1, centre));
+    EXPECT_EQ(rig.play.players, 3);
+    EXPECT_EQ(rig.coins.coins, 0);
+    EXPECT_EQ(count_of(rig.sounds(), join_sound), 2u);
+}
+
 TEST(SelectScreen, EventModeOpensThePageBrowserInModeSeven) {
     SelectRig rig;
     rig.event_mode = true;
@@ -249,6 +262,21 @@ TEST(SelectScreen, LeavingWithTheChoice) {
     rig.step(200);
     EXPECT_TRUE(rig.events().empty());
     EXPECT_EQ(rig.screen.state, select_state_leaving);
+}
+
+// In the EVENT game mode the category of the page left behind decides the stage's option word.
+TEST(SelectScreen, EventModeLeavesWithThePagesCategory) {
+    SelectRig rig;
+    rig.event_mode = true;
+    rig.start(1, 1, 0);
+    rig.open_songs();
+    rig.tap(down_left);  // the previous page from the first is the last: category 3
+    ASSERT_EQ(rig.screen.category, 3);
+    rig.tap({up_left, up_left});
+    rig.step(30);
+    ASSERT_EQ(rig.screen.state, select_state_leaving);
+    EXPECT_EQ(rig.play.category, 3);
+    EXPECT_EQ(rig.play.mode_options(), 0x804u);
 }
 
 // A time-out without a cursor takes the lowest slot on offer.

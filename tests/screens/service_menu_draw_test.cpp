@@ -190,6 +190,30 @@ TEST(ServiceMenuDraw, InputTestShowsHeldPanelsAndButtons) {
     EXPECT_TRUE(test::same_colour(texts[2].colour, W));
 }
 
+// Each panel lights its own box: up-left, up-right, centre, down-left, down-right stand at the
+// pad's top left, top right, middle, bottom left and bottom right; player 2's pad is 320 to the right.
+TEST(ServiceMenuDraw, InputTestBoxOfEachPanel) {
+    struct Case {
+        int32_t code;
+        float box_x, box_y;
+    } const cases[] = {{0, 40, 320}, {1, 40, 160}, {2, 120, 240}, {3, 200, 160}, {4, 200, 320},
+                       {5, 360, 320}, {6, 360, 160}, {7, 440, 240}, {8, 520, 160}, {9, 520, 320}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ServiceMenu menu = menu_with_textures();
+        menu.page = 1;
+        menu.panel_input(c.code, true);
+        DrawList list;
+        menu.draw(list);
+        std::vector<DrawnQuad> filled;
+        for (const DrawnQuad& q : test::quads_of(list, white.id)) {
+            if (test::same_colour(q.colour, Y)) filled.push_back(q);
+        }
+        ASSERT_EQ(filled.size(), 4u);  // one ring of four bars
+        EXPECT_TRUE(has_rect(filled, c.box_x + 13, c.box_y + 5, 54, 8, Y));  // its top bar
+    }
+}
+
 TEST(ServiceMenuDraw, ScreenTestGrid) {
     ServiceMenu menu = menu_with_textures();
     menu.page = 3;

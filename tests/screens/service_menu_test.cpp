@@ -153,7 +153,8 @@ TEST(ServiceMenu, StageNumberKeepsStageBreakBelowIt) {
         int32_t stage_number, stage_break;
         int32_t new_number, new_break;
     };
-    const Case cases[] = {{5, 4, 3, 2}, {3, 1, 4, 1}, {3, 2, 4, 2}, {4, 3, 5, 3}, {5, 0, 3, 0}, {5, 2, 3, 2}};
+    const Case cases[] = {{5, 4, 3, 2}, {3, 1, 4, 1}, {3, 2, 4, 2}, {4, 3, 5, 3}, {5, 0, 3, 0}, {5, 2, 3, 2},
+                           {5, 3, 3, 2}};  // STAGE BREAK equal to the new number is not below it
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stage_number << "/" << c.stage_break);
         Values values = defaults;
