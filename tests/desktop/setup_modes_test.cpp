@@ -81,6 +81,15 @@ protected:
                        " click 1");
     }
 
+    // A mode that finished starts a fresh launcher in this test's X server. It is ended here, so
+    // that it cannot outlive the server and turn up in the next test's one under the same number.
+    static void end_launcher() {
+        const std::string launcher = test::wait_for_window("Velostep");
+        ASSERT_FALSE(launcher.empty()) << "no launcher after the mode";
+        const int pid = std::atoi(test::shell_output("xdotool getwindowpid " + launcher).c_str());
+        if (pid > 1) kill(pid, SIGTERM);
+    }
+
     test::XServer server_;
     test::TempFolder folder_;
     Settings initial_;
@@ -94,6 +103,7 @@ TEST_F(SetupModesTools, MapOneKeyAndSave) {
     keys(w, "q a");  // q is up-left's: a conflict; a is free
     click(w, 533, 430);                                           // Save
     EXPECT_EQ(program->wait_exit(10s), std::optional<int>(0));
+    end_launcher();
 
     Settings expected = initial_;
     KeyMap map = default_key_map();
@@ -110,6 +120,7 @@ TEST_F(SetupModesTools, EscapeCancelsWithoutSaving) {
     click(w, 100, 260);
     keys(w, "a Escape Escape");  // Escape ends the capture, then cancels
     EXPECT_EQ(program->wait_exit(10s), std::optional<int>(0));
+    end_launcher();
     EXPECT_EQ(*read_file(settings_path()), settings_text(initial_));
 }
 
@@ -149,6 +160,7 @@ TEST_F(SetupModesTools, TapTwentyTimesAndSave) {
     std::this_thread::sleep_for(200ms);
     click(w, 533, 430);  // Save: taken only when the taps were steady
     ASSERT_EQ(program->wait_exit(10s), std::optional<int>(0)) << "the result was not saved";
+    end_launcher();
 
     const std::string text = *read_file(settings_path());
     const std::optional<JsonValue> document = parse_json(text);
