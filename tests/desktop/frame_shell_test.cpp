@@ -17,6 +17,7 @@
 #include "desktop/host_clock.h"
 #include "engine/engine.h"
 #include "engine/engine_interface.h"
+#include "engine_gl_objects.h"
 
 namespace kro::desktop {
 namespace {
@@ -150,11 +151,13 @@ protected:
         app = std::make_unique<App>();
         start_host_clock(*app);
         ASSERT_TRUE(create_game_window(*app, app->settings, 640, 480)) << SDL_GetError();
+        test::forget_engine_gl_objects();
         ASSERT_EQ(engine_create(), 1);
     }
     static void TearDownTestSuite() {
         // The game keeps its context and SDL until the process ends; the test hands the context
         // back and leaves SDL up, since shutting SDL down unloads the GL driver.
+        test::forget_engine_gl_objects();
         if (SDL_GLContext context = SDL_GL_GetCurrentContext()) SDL_GL_DeleteContext(context);
         app.reset();
     }

@@ -17,6 +17,7 @@
 #include "engine/assets/asset_library.h"
 #include "engine/engine.h"
 #include "engine/engine_interface.h"
+#include "engine_gl_objects.h"
 #include "playable_library.h"
 #include "screens/service_menu.h"
 #include "support/temp_folder.h"
@@ -45,10 +46,12 @@ protected:
         window_app_ = std::make_unique<App>();
         start_host_clock(*window_app_);
         ASSERT_TRUE(create_game_window(*window_app_, window_app_->settings, 640, 480)) << SDL_GetError();
+        kro::test::forget_engine_gl_objects();
         ASSERT_EQ(engine_create(), 1);
     }
     static void TearDownTestSuite() {
         close_screens();
+        kro::test::forget_engine_gl_objects();
         if (SDL_GLContext context = SDL_GL_GetCurrentContext()) SDL_GL_DeleteContext(context);
         window_app_.reset();
     }
@@ -65,9 +68,12 @@ protected:
         ASSERT_TRUE(window_app_ && window_app_->window);
         close_screens();
         // The engine lives as long as the process: what an earlier test left in it goes, so that
-        // each test starts without coins and builds its dancer from its own library.
+        // each test starts without coins or a setup screen in front and builds its dancer from
+        // its own library.
         Engine* engine = current_engine();
         ASSERT_NE(engine, nullptr);
+        engine->calibration.reset();
+        engine->key_mapping.reset();
         engine->coins = CoinState{};
         engine->dancer.reset();
         mode_ = std::make_unique<PlayMode>();
