@@ -4,7 +4,10 @@
 
 #include <GL/gl.h>
 
+#include <vector>
+
 #include "desktop/app.h"
+#include "desktop/app_icon.h"
 #include "desktop/host_clock.h"
 #include "desktop/settings.h"
 #include "engine/render/gl_functions.h"
@@ -23,6 +26,17 @@ void request_context(bool multisample) {
 
 SDL_Window* open_window(int width, int height, uint32_t flags) {
     return SDL_CreateWindow("Velostep", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+}
+
+// The program's icon in the window's title bar and task list; SDL copies the pixels.
+void set_program_icon(SDL_Window* window) {
+    constexpr int size = game_window_icon_size;
+    std::vector<uint8_t> pixels = app_icon_pixels(size);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;  // a window without an icon works all the same
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 // Vertical sync paces the loop only when the display runs at a multiple of 60 Hz.
@@ -64,6 +78,7 @@ bool create_game_window(App& app, const Settings& settings, int width, int heigh
         app.window = open_window(width, height, flags);
         if (!app.window) return false;
     }
+    set_program_icon(app.window);
     if (!SDL_GL_CreateContext(app.window)) return false;
     if (!load_gl()) return false;
     for (int n = 0; n < 32 && glGetError() != GL_NO_ERROR; ++n) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "desktop/app_icon.h"
 #include "desktop/launcher_texts.h"
 
 namespace kro::desktop {
@@ -54,6 +56,19 @@ gboolean draw_title(GtkWidget* widget, cairo_t* cr, gpointer) {
     }
     pango_font_description_free(font);
     return TRUE;
+}
+
+// The program's icon at every size a window manager may show; the window keeps its own references.
+void set_program_icon(GtkWidget* window) {
+    GList* icons = nullptr;
+    for (const int size : app_icon_sizes) {
+        const std::vector<uint8_t> pixels = app_icon_pixels(size);
+        GBytes* bytes = g_bytes_new(pixels.data(), pixels.size());
+        icons = g_list_append(icons, gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, size, size, size * 4));
+        g_bytes_unref(bytes);
+    }
+    gtk_window_set_icon_list(GTK_WINDOW(window), icons);
+    g_list_free_full(icons, g_object_unref);
 }
 
 GtkWidget* make_label(const LauncherControlSpec& spec) {
@@ -185,6 +200,7 @@ GtkLauncherView::GtkLauncherView() {
 
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window_), "Velostep");
+    set_program_icon(window_);
     gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
     gtk_window_set_default_size(GTK_WINDOW(window_), 500, 640);
     gtk_style_context_add_class(gtk_widget_get_style_context(window_), "velostep-launcher");

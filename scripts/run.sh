@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build -j "$(nproc)"
+# Only the program itself: the tests and benchmarks are built by scripts/test.sh.
+cmake --build build -j "$(nproc)" --target velostep
 exec build/velostep "$@"

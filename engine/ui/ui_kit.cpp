@@ -12,6 +12,11 @@ constexpr QuadRect ring_cell{64.0f, 209.0f, 128.0f, 273.0f};
 constexpr QuadRect arrow_cell{0.0f, 209.0f, 64.0f, 273.0f};
 constexpr float baseline_share = 0.364f;  // of the size, below the given y
 constexpr float large_font_from = 20.0f;
+// Texels of the atlas's empty margin that a glyph quad takes in on every side. Scaled down, a quad
+// that ends at its picture's edge can end before the next pixel centre, and a stroke along that
+// edge (the bar of a T, an underscore) is never sampled; with the margin, the pixel centre beyond
+// it samples the stroke's edge through linear filtering. The ink stays where it was.
+constexpr float glyph_margin = 1.0f;
 
 // Walks the text one character at a time: a lead byte 0xC0..0xDF with any byte after it is a
 // two-byte sequence; every other byte stands for itself (longer sequences are not decoded).
@@ -95,10 +100,11 @@ void draw_ui_text(DrawList& list, const Texture& atlas, float x, float y, float 
         const UiGlyph* glyph = find_glyph(font, code_point);
         if (glyph == nullptr) return;
         if (glyph->width > 0 && glyph->height > 0) {
-            const QuadRect source{float(glyph->atlas_x), float(glyph->atlas_y),
-                                  float(glyph->atlas_x + glyph->width), float(glyph->atlas_y + glyph->height)};
-            add_rect_quad(list, atlas, pen + float(glyph->x_offset) * scale, baseline + float(glyph->y_offset) * scale,
-                          float(glyph->width) * scale, float(glyph->height) * scale, source, colour);
+            const float x0 = float(glyph->atlas_x) - glyph_margin, y0 = float(glyph->atlas_y) - glyph_margin;
+            const float w = float(glyph->width) + 2.0f * glyph_margin, h = float(glyph->height) + 2.0f * glyph_margin;
+            add_rect_quad(list, atlas, pen + (float(glyph->x_offset) - glyph_margin) * scale,
+                          baseline + (float(glyph->y_offset) - glyph_margin) * scale, w * scale, h * scale,
+                          {x0, y0, x0 + w, y0 + h}, colour);
         }
         pen += float(glyph->advance) / 256.0f * scale;
     });

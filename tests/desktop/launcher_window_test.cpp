@@ -3,11 +3,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <thread>
 
+#include "desktop/app_icon.h"
 #include "desktop/asset_index.h"
 #include "desktop/files.h"
 #include "desktop/x_session.h"
@@ -88,6 +90,27 @@ double differing_pixels(const kro::extract::Image& a, const kro::extract::Image&
         }
     }
     return double(differing) / double(a.width * a.height);
+}
+
+// The window offers the program's icon in the size that both window kinds set, pixel for pixel. The
+// game window sets it just after it appears: asked again for a moment.
+void expect_program_icon(const std::string& window) {
+    const int size = kro::desktop::game_window_icon_size;
+    std::vector<kro::test::WindowIcon> icons;
+    for (int i = 0; i < 100 && icons.empty(); ++i) {
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        icons = kro::test::window_icons(window);
+    }
+    const auto icon = std::find_if(icons.begin(), icons.end(), [size](const auto& i) { return i.width == size; });
+    ASSERT_NE(icon, icons.end()) << icons.size() << " icons";
+    ASSERT_EQ(icon->height, size);
+    const std::vector<uint8_t> ours = kro::desktop::app_icon_pixels(size);
+    size_t differing = 0;
+    for (size_t i = 0; i < icon->argb.size(); ++i) {
+        const uint8_t* p = &ours[i * 4];
+        differing += icon->argb[i] != (uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2]);
+    }
+    EXPECT_EQ(differing, 0u);
 }
 
 class LauncherWindowTools : public ::testing::Test {
@@ -222,9 +245,11 @@ TEST_F(LauncherWindowTools, ClosingDuringAnImportLetsItFinish) {
     EXPECT_TRUE(kro::desktop::library_status(data() / "library", data() / "sfx").extracted);
 }
 
+// Both windows carry the program's icon.
 TEST_F(LauncherWindowTools, MapControlsSavesThenHandsOverToANewProcess) {
     const std::string window = start_launcher(true);
     ASSERT_FALSE(window.empty());
+    expect_program_icon(window);
     click(window, map_button);
     EXPECT_EQ(launcher_->wait_exit(std::chrono::seconds(10)), 0);
     EXPECT_EQ(kro::desktop::read_file(data() / "settings.json"), "{\"language\":\"en\",\"wide\":0,\"fullscreen\":0}\n");
@@ -233,6 +258,7 @@ TEST_F(LauncherWindowTools, MapControlsSavesThenHandsOverToANewProcess) {
     const std::string next = wait_for_window("Velostep");
     ASSERT_FALSE(next.empty());
     EXPECT_NE(shell_output("xdotool getwindowgeometry " + next).find("640x480"), std::string::npos);
+    expect_program_icon(next);
     EXPECT_TRUE(kro::test::close_window(next));
     for (int i = 0; i < 200 && window_shown(next); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }

@@ -9,6 +9,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -18,7 +19,11 @@
 #include "desktop/app.h"
 #include "desktop/game_window.h"
 #include "desktop/host_clock.h"
+#include "engine/engine.h"
 #include "engine/engine_interface.h"
+#include "engine/ui/ui_atlas.h"
+#include "engine/ui/ui_font.h"
+#include "engine/ui_text_ink.h"
 #include "support/test_files.h"
 
 namespace kro::desktop {
@@ -93,6 +98,48 @@ void expect_golden(const std::string& name, const std::vector<uint8_t>& frame) {
     EXPECT_LE(off, 200u) << name << ": pixels off the golden frame";
 }
 
+// How far from the background a pixel must lie to count as ink, summed over red, green and blue.
+constexpr int ink_contrast = 48;
+
+// Each thin stroke of every small glyph the frame draws below 16 px shows (see missing_strokes):
+// the minus of a saved offset, the hyphen and full stop of a status line, the bar of a T in a
+// caption. A glyph's background is the colour at its box's top left, on the cap line before the
+// pen's first stroke.
+void expect_small_text_shown(const std::vector<uint8_t>& frame, const DrawList& list, const UiAtlasImage& atlas) {
+    auto sum_at = [&frame](int32_t x, int32_t y) {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
+        const uint8_t* p = &frame[(size_t(y) * width + size_t(x)) * 3];
+        return int(p[0]) + int(p[1]) + int(p[2]);
+    };
+    for (const UiGlyph& glyph : ui_small_font.glyphs) {
+        for (const test::PlacedGlyph& placed : test::find_placed_glyphs(list, glyph)) {
+            if (placed.scale >= 16.0f / 28.0f) continue;
+            const int background = sum_at(int32_t(placed.left), int32_t(placed.top));
+            auto inked = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+                for (int32_t y = y0; y <= y1; ++y) {
+                    for (int32_t x = x0; x <= x1; ++x) {
+                        if (std::abs(sum_at(x, y) - background) >= ink_contrast) return true;
+                    }
+                }
+                return false;
+            };
+            for (const std::string& stroke : test::missing_strokes(atlas, placed, inked))
+                ADD_FAILURE() << "U+" << std::hex << glyph.code_point << std::dec << " at " << placed.left << ","
+                              << placed.top << ": no ink in " << stroke;
+        }
+    }
+}
+
+// How many `code_point` glyphs of the small font the list draws inside the rectangle.
+size_t glyphs_within(const DrawList& list, uint32_t code_point, float x0, float y0, float x1, float y1) {
+    size_t n = 0;
+    for (const test::PlacedGlyph& placed : test::find_placed_glyphs(list, *find_glyph(ui_small_font, code_point))) {
+        if (placed.left >= x0 && placed.left < x1 && placed.top >= y0 && placed.top < y1) ++n;
+    }
+    return n;
+}
+
 class SetupScreensGl : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -100,33 +147,71 @@ protected:
         app = std::make_unique<App>();
         start_host_clock(*app);
         ASSERT_TRUE(create_game_window(*app, app->settings, width, height)) << SDL_GetError();
+        // The process's one engine may have drawn into an earlier suite's context, gone since: its
+        // programs, buffers and UI atlas texture named objects of that context. Build them again
+        // in this one.
+        if (Engine* engine = current_engine()) {
+            engine->renderer = Renderer{};
+            engine->ui_atlas = Texture{};
+        }
         ASSERT_EQ(engine_create(), 1);
+        atlas_image = new UiAtlasImage(make_ui_atlas());
     }
     static void TearDownTestSuite() {
         if (SDL_GLContext context = SDL_GL_GetCurrentContext()) SDL_GL_DeleteContext(context);
         app.reset();
+        delete atlas_image;
+        atlas_image = nullptr;
     }
     void SetUp() override {
         if (!app || !app->window) GTEST_SKIP() << "no window";
+        // No screen of an earlier test stays engaged in front of the one under test.
+        close_screens();
+        current_engine()->key_mapping.reset();
+        current_engine()->calibration.reset();
     }
+    static const DrawList& drawn() { return current_engine()->draw_list; }
+
     static std::unique_ptr<App> app;
+    static UiAtlasImage* atlas_image;
 };
 std::unique_ptr<App> SetupScreensGl::app;
+UiAtlasImage* SetupScreensGl::atlas_image = nullptr;
 
+// A conflict's status line names the control with a hyphen in English ("P1 Up-left") and a full
+// stop in Spanish ("izq."); the English frame is also the golden one.
 TEST_F(SetupScreensGl, KeyMappingFrame) {
-    keymap_start("", 0);
-    keymap_click(100.0, 140.0, width, height);  // player 1's up-left panel
-    keymap_key("KeyS");                         // held by the centre panel: a conflict
-    engine_tick(1000.0, -1.0, width, height);
-    expect_golden("key_mapping", read_frame());
+    struct Case {
+        int32_t spanish;
+        uint32_t mark;  // drawn in the status line, right of x 320 at the top
+        const char* golden;
+    } cases[] = {{0, '-', "key_mapping"}, {1, '.', nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spanish ? "Spanish" : "English");
+        keymap_start("", c.spanish);
+        keymap_click(170.0, 200.0, width, height);  // player 1's centre panel
+        keymap_key("KeyQ");                         // held by the up-left panel: a conflict
+        engine_tick(1000.0, -1.0, width, height);
+        const std::vector<uint8_t> frame = read_frame();
+        EXPECT_EQ(glyphs_within(drawn(), c.mark, 320.0f, 20.0f, 608.0f, 50.0f), 1u);
+        expect_small_text_shown(frame, drawn(), *atlas_image);
+        if (c.golden != nullptr) expect_golden(c.golden, frame);
+    }
 }
 
+// The saved offset of -20 ms keeps its minus sign in both languages; the Spanish frame is golden.
 TEST_F(SetupScreensGl, CalibrationFrame) {
-    calibration_start(-20, 1);
-    engine_tick(1000.0, 0.0, width, height);  // the click track's position 0 played at 1000 ms
-    for (int k = 1; k <= 20; ++k) calibration_tap(1000.0 + 600.0 * k + 50.0);
-    engine_tick(1020.0, 20.0, width, height);
-    expect_golden("calibration", read_frame());
+    for (int32_t spanish : {0, 1}) {
+        SCOPED_TRACE(spanish ? "Spanish" : "English");
+        calibration_start(-20, spanish);
+        engine_tick(1000.0, 0.0, width, height);  // the click track's position 0 played at 1000 ms
+        for (int k = 1; k <= 20; ++k) calibration_tap(1000.0 + 600.0 * k + 50.0);
+        engine_tick(1020.0, 20.0, width, height);
+        const std::vector<uint8_t> frame = read_frame();
+        EXPECT_EQ(glyphs_within(drawn(), '-', 0.0f, 330.0f, 640.0f, 356.0f), 1u);  // the saved line
+        expect_small_text_shown(frame, drawn(), *atlas_image);
+        if (spanish) expect_golden("calibration", frame);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <zlib.h>
 
@@ -158,6 +159,43 @@ inline bool close_window(const std::string& window) {
     const bool sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event) != 0;
     XCloseDisplay(display);
     return sent;
+}
+
+// One icon of a window as its window manager reads it (_NET_WM_ICON): pixels as 0xAARRGGBB, rows top first.
+struct WindowIcon {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
+};
+
+// Every icon that the window offers; none when it has none or cannot be read.
+inline std::vector<WindowIcon> window_icons(const std::string& window) {
+    std::vector<WindowIcon> icons;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return icons;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(display, "_NET_WM_ICON", False);
+    if (XGetWindowProperty(display, std::stoul(window), property, 0, 1 << 20, False, XA_CARDINAL, &type, &format,
+                           &count, &remaining, &data) == Success &&
+        data && format == 32) {
+        const long* values = reinterpret_cast<const long*>(data);  // Xlib hands 32-bit items as longs
+        for (unsigned long at = 0; at + 2 <= count;) {
+            const unsigned long width = static_cast<unsigned long>(values[at]) & 0xFFFFFFFFu;
+            const unsigned long height = static_cast<unsigned long>(values[at + 1]) & 0xFFFFFFFFu;
+            if (width == 0 || height == 0 || width > 1024 || height > 1024 || width * height > count - at - 2) break;
+            WindowIcon icon{static_cast<int>(width), static_cast<int>(height), {}};
+            for (unsigned long i = 0; i < width * height; ++i)
+                icon.argb.push_back(static_cast<uint32_t>(values[at + 2 + i] & 0xFFFFFFFF));
+            icons.push_back(std::move(icon));
+            at += 2 + width * height;
+        }
+    }
+    if (data) XFree(data);
+    XCloseDisplay(display);
+    return icons;
 }
 
 // Waits (up to `seconds`) for a shown window whose title is exactly `title`; its id, or "" when none came.

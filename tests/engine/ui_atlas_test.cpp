@@ -65,47 +65,62 @@ TEST_F(UiAtlas, CharacterSetsAndSpaces) {
 
     EXPECT_EQ(ui_small_glyphs[0].advance, 7 * 256);
     EXPECT_EQ(ui_large_glyphs[0].advance, 16 * 256);
-    EXPECT_EQ(ui_small_glyphs[0].width, 0);
-    EXPECT_EQ(ui_large_glyphs[0].width, 0);
+    // A space is a box as wide as its advance with nothing in it.
+    EXPECT_EQ(ui_small_glyphs[0].width, 7);
+    EXPECT_EQ(ui_large_glyphs[0].width, 16);
+    EXPECT_EQ(ui_small_glyphs[0].height, 0);
+    EXPECT_EQ(ui_large_glyphs[0].height, 0);
 }
 
-// Every row lies in the glyph region, no two pictures overlap, each picture's visible texels touch
-// all four edges of its row's rectangle, and no visible texel lies outside every rectangle.
-TEST_F(UiAtlas, GlyphRowsMatchTheirPictures) {
+// Every box lies in the glyph region with a ring of one empty texel that no other box uses (the
+// kit's glyph quads reach into it), and no visible texel lies outside every box. A box is not
+// trimmed to its ink: it spans the pen's cell from the origin to the advance and from the cap line
+// (the top of M) to the baseline, so a thin stroke keeps a quad several pixels tall.
+TEST_F(UiAtlas, GlyphBoxesHoldThePenCellAndTheirInk) {
     std::vector<uint8_t> covered(1024 * 209, 0);
     auto check_font = [&](const UiFont& font) {
+        const UiGlyph& m = *find_glyph(font, 'M');  // flat-topped at the cap line, in both fonts
+        ASSERT_LT(m.y_offset, -font.design_size / 2);
         for (const UiGlyph& g : font.glyphs) {
             SCOPED_TRACE(testing::Message() << "font " << font.design_size << " U+" << std::hex << g.code_point);
             EXPECT_EQ(g.reserved, 0);
             EXPECT_GT(g.advance, 0);
-            if (g.width == 0 && g.height == 0) continue;
+            EXPECT_LE(g.x_offset, 0);
+            EXPECT_GE((g.x_offset + g.width) * 256, g.advance);
+            if (g.height == 0) continue;
             ASSERT_GT(g.width, 0);
             ASSERT_GT(g.height, 0);
-            ASSERT_LE(g.atlas_x + g.width, 1024);
-            ASSERT_LE(g.atlas_y + g.height, 209);
-            bool top = false, bottom = false, left = false, right = false;
-            for (int32_t y = g.atlas_y; y < g.atlas_y + g.height; ++y) {
-                for (int32_t x = g.atlas_x; x < g.atlas_x + g.width; ++x) {
-                    ASSERT_EQ(covered[size_t(y) * 1024 + size_t(x)], 0) << "overlap at " << x << "," << y;
-                    covered[size_t(y) * 1024 + size_t(x)] = 1;
-                    if (alpha(x, y) == 0) continue;
-                    top |= y == g.atlas_y;
-                    bottom |= y == g.atlas_y + g.height - 1;
-                    left |= x == g.atlas_x;
-                    right |= x == g.atlas_x + g.width - 1;
-                }
-            }
-            EXPECT_TRUE(top && bottom && left && right);
+            EXPECT_LE(g.y_offset, m.y_offset);
+            EXPECT_GE(g.y_offset + g.height, 0);
             // Pictures sit on the baseline as fonts do: at most a line above it, a descender below.
             EXPECT_GE(g.y_offset, -font.design_size);
             EXPECT_LE(g.y_offset + g.height, font.design_size / 3);
+            ASSERT_GE(g.atlas_x, 1);
+            ASSERT_GE(g.atlas_y, 1);
+            ASSERT_LE(g.atlas_x + g.width + 1, 1024);
+            ASSERT_LE(g.atlas_y + g.height + 1, 209);
+            bool inked = false;
+            for (int32_t y = g.atlas_y - 1; y <= g.atlas_y + g.height; ++y) {
+                for (int32_t x = g.atlas_x - 1; x <= g.atlas_x + g.width; ++x) {
+                    const bool ring = y < g.atlas_y || y == g.atlas_y + g.height || x < g.atlas_x ||
+                                      x == g.atlas_x + g.width;
+                    ASSERT_EQ(covered[size_t(y) * 1024 + size_t(x)] & (ring ? 1 : 3), 0) << "overlap at " << x << "," << y;
+                    covered[size_t(y) * 1024 + size_t(x)] |= ring ? 2 : 1;
+                    if (ring) {
+                        ASSERT_EQ(alpha(x, y), 0) << "ink in the ring at " << x << "," << y;
+                    } else {
+                        inked |= alpha(x, y) > 0;
+                    }
+                }
+            }
+            EXPECT_TRUE(inked);
         }
     };
     check_font(ui_small_font);
     check_font(ui_large_font);
     for (int32_t y = 0; y < 209; ++y) {
         for (int32_t x = 0; x < 1024; ++x) {
-            if (covered[size_t(y) * 1024 + size_t(x)] == 0) {
+            if ((covered[size_t(y) * 1024 + size_t(x)] & 1) == 0) {
                 ASSERT_EQ(alpha(x, y), 0) << x << "," << y;
             }
         }

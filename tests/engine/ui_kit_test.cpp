@@ -78,17 +78,22 @@ TEST(UiKit, TextQuadsSitOnTheBaseline) {
     const UiGlyph& j = *find_glyph(ui_small_font, 'j');
     const std::vector<Quad> q = quads(list);
     ASSERT_EQ(q.size(), 2u);  // the space moves the pen and draws nothing
+    // Each quad is the glyph's box grown by the one empty texel around it (one pixel at size 28),
+    // so the ink lands where the box puts it.
     const float baseline = 100.0f + 0.364f * 28.0f;
-    EXPECT_FLOAT_EQ(q[0].x, 10.0f + a.x_offset);
-    EXPECT_FLOAT_EQ(q[0].y, baseline + a.y_offset);
-    EXPECT_FLOAT_EQ(q[0].w, a.width);
-    EXPECT_FLOAT_EQ(q[0].h, a.height);
-    EXPECT_FLOAT_EQ(q[1].x, 10.0f + a.advance / 256.0f + 7.0f + j.x_offset);
-    EXPECT_FLOAT_EQ(q[1].y, baseline + j.y_offset);
-    // The source rectangle of the picture, inset half a texel for filtering.
+    EXPECT_FLOAT_EQ(q[0].x, 10.0f + a.x_offset - 1.0f);
+    EXPECT_FLOAT_EQ(q[0].y, baseline + a.y_offset - 1.0f);
+    EXPECT_FLOAT_EQ(q[0].w, a.width + 2.0f);
+    EXPECT_FLOAT_EQ(q[0].h, a.height + 2.0f);
+    EXPECT_FLOAT_EQ(q[1].x, 10.0f + a.advance / 256.0f + 7.0f + j.x_offset - 1.0f);
+    EXPECT_FLOAT_EQ(q[1].y, baseline + j.y_offset - 1.0f);
+    // The source rectangle of the grown box, inset half a texel for filtering.
     const Vertex2D& corner = list.vertices_2d[0];
-    EXPECT_FLOAT_EQ(corner.u, (a.atlas_x + 0.5f) / 1024.0f);
-    EXPECT_FLOAT_EQ(corner.v, (a.atlas_y + 0.5f) / 273.0f);
+    EXPECT_FLOAT_EQ(corner.u, (a.atlas_x - 0.5f) / 1024.0f);
+    EXPECT_FLOAT_EQ(corner.v, (a.atlas_y - 0.5f) / 273.0f);
+    const Vertex2D& far_corner = list.vertices_2d[2];
+    EXPECT_FLOAT_EQ(far_corner.u, (a.atlas_x + a.width + 0.5f) / 1024.0f);
+    EXPECT_FLOAT_EQ(far_corner.v, (a.atlas_y + a.height + 0.5f) / 273.0f);
 
     // Scaled: at 56 every offset and size doubles; right and centred placement move by the width.
     DrawList big, right, centred;
@@ -96,7 +101,7 @@ TEST(UiKit, TextQuadsSitOnTheBaseline) {
     draw_text_right(right, atlas, 300.0f, 0.0f, 56.0f, "Save", ui_text);
     draw_text_centered(centred, atlas, {100.0f, 50.0f, 200.0f, 40.0f}, 56.0f, "Save", ui_text);
     const float width = text_width("Save", 56.0f);
-    EXPECT_FLOAT_EQ(quads(big)[0].w, 2.0f * find_glyph(ui_small_font, 'S')->width);
+    EXPECT_FLOAT_EQ(quads(big)[0].w, 2.0f * (find_glyph(ui_small_font, 'S')->width + 2.0f));
     EXPECT_FLOAT_EQ(quads(right)[0].x, quads(big)[0].x + 300.0f - width);
     EXPECT_FLOAT_EQ(quads(centred)[0].x, quads(big)[0].x + 100.0f + (200.0f - width) / 2.0f);
     EXPECT_FLOAT_EQ(quads(centred)[0].y, quads(big)[0].y + 70.0f);
@@ -122,8 +127,8 @@ TEST(UiKit, CharacterWalk) {
         for (size_t i = 0; i < got.size(); ++i) {
             const UiGlyph* g = find_glyph(ui_small_font, c.drawn[i]);
             ASSERT_NE(g, nullptr);
-            EXPECT_FLOAT_EQ(got[i].w, g->width) << c.name;
-            EXPECT_FLOAT_EQ(got[i].y, 50.0f + 0.364f * 28.0f + g->y_offset) << c.name;
+            EXPECT_FLOAT_EQ(got[i].w, g->width + 2.0f) << c.name;
+            EXPECT_FLOAT_EQ(got[i].y, 50.0f + 0.364f * 28.0f + g->y_offset - 1.0f) << c.name;
         }
     }
     // Characters without a glyph do not move the pen either (x and y have no large glyph, so both

@@ -21,7 +21,9 @@ namespace {
 
 constexpr int atlas_width = 1024;
 constexpr int glyph_rows = 209;
-constexpr int margin = 2;  // empty texels around every picture, so linear filtering never bleeds
+// Empty texels around every picture, also below the last shelf: a glyph quad reaches one texel
+// beyond its picture, and linear filtering there must blend only empty texels.
+constexpr int margin = 2;
 
 struct FontSpec {
     const char* table;
@@ -52,8 +54,13 @@ std::vector<uint32_t> large_characters() {
     return list;
 }
 
-// Renders one glyph and trims its picture to the texels that stay visible after quantising.
-bool render_glyph(FT_Face face, uint32_t code_point, int space_advance_px, Glyph& glyph) {
+// Renders one glyph into its box: the pen's cell from the origin to the advance, the cap height
+// above the baseline down to the baseline, grown to take in every inked texel. A box is never
+// trimmed to the ink, so a thin stroke (a hyphen, a full stop, the foot of an L) lies inside a
+// quad that stays several pixels tall at the smallest sizes, and linear filtering samples it
+// instead of the quad falling between pixel centres. A glyph without ink keeps its width and has
+// no height: it only moves the pen.
+bool render_glyph(FT_Face face, uint32_t code_point, int space_advance_px, int cap_height, Glyph& glyph) {
     glyph.code_point = code_point;
     if (FT_Load_Char(face, code_point, FT_LOAD_RENDER) != 0) return false;
     const FT_GlyphSlot slot = face->glyph;
@@ -67,27 +74,35 @@ bool render_glyph(FT_Face face, uint32_t code_point, int space_advance_px, Glyph
         const unsigned alpha = bitmap.buffer[row * bitmap.pitch + column];
         return static_cast<uint8_t>((alpha * 15 + 127) / 255);
     };
-    int left = columns, right = -1, top = rows, bottom = -1;
+    bool inked = false;
+    for (int row = 0; row < rows && !inked; ++row) {
+        for (int column = 0; column < columns && !inked; ++column) inked = level_at(column, row) > 0;
+    }
+    const int advance_px = (glyph.advance + 255) / 256;
+    const int ink_left = slot->bitmap_left, ink_top = -slot->bitmap_top;
+    const int left = inked ? std::min(0, ink_left) : 0;
+    const int right = inked ? std::max(advance_px, ink_left + columns) : advance_px;
+    glyph.x_offset = left;
+    glyph.width = right - left;
+    if (!inked) return true;
+    const int top = std::min(-cap_height, ink_top);
+    const int bottom = std::max(0, ink_top + rows);
+    glyph.y_offset = top;
+    glyph.height = bottom - top;
+    glyph.levels.assign(static_cast<size_t>(glyph.width) * glyph.height, 0);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            if (level_at(column, row) == 0) continue;
-            left = std::min(left, column);
-            right = std::max(right, column);
-            top = std::min(top, row);
-            bottom = std::max(bottom, row);
+            const size_t at = static_cast<size_t>(ink_top - top + row) * glyph.width + (ink_left - left + column);
+            glyph.levels[at] = level_at(column, row);
         }
     }
-    if (right < 0) return true;  // nothing visible: a glyph that only moves the pen
-    glyph.width = right - left + 1;
-    glyph.height = bottom - top + 1;
-    glyph.x_offset = slot->bitmap_left + left;
-    glyph.y_offset = -slot->bitmap_top + top;
-    glyph.levels.resize(static_cast<size_t>(glyph.width) * glyph.height);
-    for (int row = 0; row < glyph.height; ++row) {
-        for (int column = 0; column < glyph.width; ++column)
-            glyph.levels[static_cast<size_t>(row) * glyph.width + column] = level_at(left + column, top + row);
-    }
     return true;
+}
+
+// The rendered height of a capital H above the baseline at the face's current size.
+int cap_height_of(FT_Face face) {
+    if (FT_Load_Char(face, 'H', FT_LOAD_RENDER) != 0) return 0;
+    return face->glyph->bitmap_top;
 }
 
 // Shelf packing in table order: a glyph that does not fit the current shelf opens the next one.
@@ -101,10 +116,10 @@ struct Packer {
         shelf_height = 0;
     }
     void place(Glyph& glyph) {
-        if (x + glyph.width + margin > atlas_width) new_shelf();
+        if (glyph.height > 0 && x + glyph.width + margin > atlas_width) new_shelf();
         glyph.x = x;
         glyph.y = y;
-        if (glyph.width == 0) return;
+        if (glyph.height == 0) return;  // nothing to store
         x += glyph.width + margin;
         shelf_height = std::max(shelf_height, glyph.height);
     }
@@ -156,11 +171,12 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const FontSpec& font : fonts) {
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(font.pixel_size));
+        const int cap_height = cap_height_of(face);
         packer.new_shelf();
         std::vector<Glyph>& table = tables.emplace_back();
         for (uint32_t code_point : font.characters) {
             Glyph glyph;
-            if (!render_glyph(face, code_point, font.space_advance_px, glyph)) {
+            if (!render_glyph(face, code_point, font.space_advance_px, cap_height, glyph)) {
                 std::fprintf(stderr, "bake_ui_fonts: no usable glyph for U+%04X\n", code_point);
                 ok = false;
                 continue;
@@ -172,8 +188,9 @@ int main(int argc, char** argv) {
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     if (!ok) return 1;
-    if (packer.bottom() > glyph_rows) {
-        std::fprintf(stderr, "bake_ui_fonts: the glyphs need %d rows, the atlas has %d\n", packer.bottom(), glyph_rows);
+    if (packer.bottom() + margin > glyph_rows) {
+        std::fprintf(stderr, "bake_ui_fonts: the glyphs need %d rows, the atlas has %d\n", packer.bottom() + margin,
+                     glyph_rows);
         return 1;
     }
 
