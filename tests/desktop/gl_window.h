@@ -1,7 +1,7 @@
 #pragma once
 // The offscreen game window that a GL suite of this executable opens for itself, with the engine
-// ready to draw into it. The process's one engine lives on from suite to suite, its OpenGL objects
-// do not: they went with an earlier suite's context, so each window has them built anew.
+// ready to draw into it; closing it hands the context back. The engine's OpenGL objects are
+// forgotten on both ways (see engine_gl_objects.h).
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "desktop/host_clock.h"
 #include "engine/engine.h"
 #include "engine/engine_interface.h"
+#include "engine_gl_objects.h"
 
 namespace kro::test {
 
@@ -21,16 +22,14 @@ inline void open_gl_window(std::unique_ptr<desktop::App>& app, int width, int he
     app = std::make_unique<desktop::App>();
     desktop::start_host_clock(*app);
     ASSERT_TRUE(desktop::create_game_window(*app, app->settings, width, height)) << SDL_GetError();
-    if (Engine* engine = current_engine()) {
-        engine->renderer = Renderer{};
-        engine->ui_atlas = Texture{};
-    }
+    forget_engine_gl_objects();
     ASSERT_EQ(engine_create(), 1);
 }
 
 // The game keeps its context and SDL until the process ends; a suite hands the context back and
 // leaves SDL up, since shutting SDL down unloads the GL driver.
 inline void close_gl_window(std::unique_ptr<desktop::App>& app) {
+    forget_engine_gl_objects();
     if (SDL_GLContext context = SDL_GL_GetCurrentContext()) SDL_GL_DeleteContext(context);
     app.reset();
 }

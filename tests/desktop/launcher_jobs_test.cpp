@@ -1,5 +1,5 @@
 // The import worker: the command's progress and its end reach the window in order, and closing
-// the launcher waits for the job.
+// the launcher waits for the job. And the switch each mode's new process is started with.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "desktop/launcher_jobs.h"
+#include "desktop/launcher_process.h"
 
 namespace {
 
@@ -76,6 +77,16 @@ TEST(LauncherJobs, ClosingWaitsForTheRunningJob) {
     }
     EXPECT_TRUE(slow_finished);
     EXPECT_EQ(messages.taken(), (std::vector<std::string>{"progress 1", "ended "}));
+}
+
+TEST(LauncherProcess, EachModeStartsTheProgramWithItsSwitch) {
+    const std::pair<ProcessMode, std::vector<std::string>> cases[] = {
+        {ProcessMode::launcher, {}},
+        {ProcessMode::play, {"--play"}},
+        {ProcessMode::keys, {"--keys"}},
+        {ProcessMode::calibrate, {"--calibrate"}},
+    };
+    for (const auto& [mode, arguments] : cases) EXPECT_EQ(process_arguments(mode), arguments) << int(mode);
 }
 
 }  // namespace

@@ -253,9 +253,11 @@ TEST_F(LauncherWindowTools, MapControlsSavesThenHandsOverToANewProcess) {
     click(window, map_button);
     EXPECT_EQ(launcher_->wait_exit(std::chrono::seconds(10)), 0);
     EXPECT_EQ(kro::desktop::read_file(data() / "settings.json"), "{\"language\":\"en\",\"wide\":0,\"fullscreen\":0}\n");
-    // The new process opens its own window; closed again so that the next test finds only its own.
+    // The new process opens its own window: the key-mapping mode's, not a launcher's. Closed again
+    // so that the next test finds only its own.
     const std::string next = wait_for_window("Velostep");
     ASSERT_FALSE(next.empty());
+    EXPECT_NE(shell_output("xdotool getwindowgeometry " + next).find("640x480"), std::string::npos);
     expect_program_icon(next);
     EXPECT_TRUE(kro::test::close_window(next));
     for (int i = 0; i < 200 && window_shown(next); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -61,9 +61,12 @@ protected:
         ASSERT_TRUE(window_app_ && window_app_->window);
         close_screens();
         // The engine lives as long as the process: what an earlier test left in it goes, so that
-        // each test starts without coins and builds its dancer from its own library.
+        // each test starts without coins or a setup screen in front and builds its dancer from
+        // its own library.
         Engine* engine = current_engine();
         ASSERT_NE(engine, nullptr);
+        engine->calibration.reset();
+        engine->key_mapping.reset();
         engine->coins = CoinState{};
         engine->dancer.reset();
         mode_ = std::make_unique<PlayMode>();
@@ -154,6 +157,19 @@ protected:
         const fs::path copy = settings_.path() / "Data";
         fs::copy(data_, copy, fs::copy_options::recursive);
         for (const char* file : files) fs::remove(copy / "library" / file);
+        return copy;
+    }
+
+    // A copy of the imported data folder in `folder` with one library file removed, or replaced
+    // by `text` when that is set.
+    static fs::path damaged_copy(const kro::test::TempFolder& folder, const char* file, const char* text = nullptr) {
+        const fs::path copy = folder.path() / "Data";
+        fs::copy(data_, copy, fs::copy_options::recursive);
+        if (file && text) {
+            EXPECT_TRUE(write_file(copy / "library" / file, std::string(text)));
+        } else if (file) {
+            fs::remove(copy / "library" / file);
+        }
         return copy;
     }
 
@@ -310,8 +326,7 @@ TEST_F(PlayFlowGl, ASongThatCannotStartGoesBackToTheTitleQuietly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         kro::test::TempFolder folder;
-        const fs::path copy = folder.path() / "Data";
-        fs::copy(data_, copy, fs::copy_options::recursive);
+        const fs::path copy = damaged_copy(folder, nullptr);
         c.change(copy / "library");
         start(no_help, copy);
         testing::internal::CaptureStderr();
@@ -415,13 +430,7 @@ TEST_F(PlayFlowGl, EachSelectionFailureIsReportedAndBlocksTheStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         kro::test::TempFolder folder;
-        const fs::path copy = folder.path() / "Data";
-        fs::copy(data_, copy, fs::copy_options::recursive);
-        if (c.file && c.text) {
-            ASSERT_TRUE(write_file(copy / "library" / c.file, std::string(c.text)));
-        } else if (c.file) {
-            fs::remove(copy / "library" / c.file);
-        }
+        const fs::path copy = damaged_copy(folder, c.file, c.text);
         std::vector<int32_t> machine = two_stages;
         machine[8] = c.language;
         testing::internal::CaptureStderr();
@@ -452,13 +461,7 @@ TEST_F(PlayFlowGl, TheDancerIsBuiltFromTheLibraryOrReportedUnavailable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         kro::test::TempFolder folder;
-        const fs::path copy = folder.path() / "Data";
-        fs::copy(data_, copy, fs::copy_options::recursive);
-        if (c.file && c.text) {
-            ASSERT_TRUE(write_file(copy / "library" / c.file, std::string(c.text)));
-        } else if (c.file) {
-            fs::remove(copy / "library" / c.file);
-        }
+        const fs::path copy = damaged_copy(folder, c.file, c.text);
         testing::internal::CaptureStderr();
         start(two_stages, copy);
         const std::string errors = testing::internal::GetCapturedStderr();
@@ -494,26 +497,32 @@ TEST_F(PlayFlowGl, StartUpHandsTheKeyMapAndEverySettingToTheEngine) {
     plain.quorvex = true;  // each flag set alone, so that no two can stand in for each other
     plain.machine = two_stages;
 
-    start_with(chosen);
-    Engine* engine = current_engine();
-    EXPECT_EQ(app().key_map, keys);
-    EXPECT_EQ(engine->audio_offset, 37);
-    EXPECT_TRUE(engine->unlock_all);
-    EXPECT_FALSE(engine->song_substitution);
-    EXPECT_TRUE(engine->renderer.wide);
-    EXPECT_FLOAT_EQ(engine->renderer.opacity, 0.55f);
-    EXPECT_EQ(engine->coins.coins_per_credit, 3);
-    EXPECT_TRUE(engine->coins.no_charge);
-
-    start_with(plain);
-    EXPECT_EQ(app().key_map, default_key_map());
-    EXPECT_EQ(engine->audio_offset, 0);
-    EXPECT_FALSE(engine->unlock_all);
-    EXPECT_TRUE(engine->song_substitution);
-    EXPECT_FALSE(engine->renderer.wide);
-    EXPECT_FLOAT_EQ(engine->renderer.opacity, 1.0f);
-    EXPECT_EQ(engine->coins.coins_per_credit, 1);
-    EXPECT_FALSE(engine->coins.no_charge);
+    struct Case {
+        const Settings& settings;
+        KeyMap key_map;
+        int32_t audio_offset;
+        bool unlock_all, song_substitution, wide;
+        float opacity;
+        int32_t coins_per_credit;
+        bool no_charge;
+    };
+    const Case cases[] = {
+        {chosen, keys, 37, true, false, true, 0.55f, 3, true},
+        {plain, default_key_map(), 0, false, true, false, 1.0f, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.audio_offset);
+        start_with(c.settings);
+        const Engine& engine = *current_engine();
+        EXPECT_EQ(app().key_map, c.key_map);
+        EXPECT_EQ(engine.audio_offset, c.audio_offset);
+        EXPECT_EQ(engine.unlock_all, c.unlock_all);
+        EXPECT_EQ(engine.song_substitution, c.song_substitution);
+        EXPECT_EQ(engine.renderer.wide, c.wide);
+        EXPECT_FLOAT_EQ(engine.renderer.opacity, c.opacity);
+        EXPECT_EQ(engine.coins.coins_per_credit, c.coins_per_credit);
+        EXPECT_EQ(engine.coins.no_charge, c.no_charge);
+    }
 }
 
 TEST_F(PlayFlowGl, AssetRequestsAreAnsweredFromTheLibrary) {
