@@ -271,9 +271,10 @@ protected:
         steps.after_tick = [&ticks](App&) { ++ticks; };
         return steps;
     }
-    static void push_key(SDL_Scancode key) {
+    static void push_key(SDL_Scancode key, bool repeat = false, uint32_t type = SDL_KEYDOWN) {
         SDL_Event event{};
-        event.type = SDL_KEYDOWN;
+        event.type = type;
+        event.key.repeat = repeat ? 1 : 0;
         event.key.keysym.scancode = key;
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     }
@@ -303,6 +304,21 @@ TEST_F(SetupFramesGl, ClickTrackFollowsTheScreenOnFramesWithoutATick) {
     EXPECT_EQ(calibration_action(), 2);
     EXPECT_FALSE(app->mixer.music.sample) << "the click track was not released";
     EXPECT_EQ(ticks, 0);
+}
+
+// A held key sends its press again and again; only the first is a tap, and its release none.
+TEST_F(SetupFramesGl, AHeldKeyIsOneTap) {
+    calibration_start(0, 0);
+    SetupFrames frames = with_click_track();
+    const FrameSteps steps = calibration_frames(frames);
+    current_engine()->clock.frame_due = 0.0;
+    const double poll = run_frame(*app, steps, host_now_ms(*app));  // the click track starts; the tick follows it
+    ASSERT_TRUE(current_engine()->click_sync.synced);
+    push_key(SDL_SCANCODE_SPACE);
+    for (int i = 0; i < 3; ++i) push_key(SDL_SCANCODE_SPACE, true);
+    push_key(SDL_SCANCODE_SPACE, false, SDL_KEYUP);
+    run_frame(*app, steps, poll);
+    EXPECT_EQ(current_engine()->calibration->taps().size(), 1u);
 }
 
 // Without an audio device the silent click track's position runs with the host clock from the
