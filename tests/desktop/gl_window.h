@@ -1,7 +1,6 @@
 #pragma once
 // The offscreen game window that a GL suite of this executable opens for itself, with the engine
-// ready to draw into it; closing it hands the context back. The engine's OpenGL objects are
-// forgotten on both ways (see engine_gl_objects.h).
+// ready to draw into it; closing it hands the context back.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -13,9 +12,21 @@
 #include "desktop/host_clock.h"
 #include "engine/engine.h"
 #include "engine/engine_interface.h"
-#include "engine_gl_objects.h"
 
 namespace kro::test {
+
+// The engine lives as long as the test process, but each suite opens its own context: the
+// programs and textures the engine made on another suite's context name nothing on this one. A
+// suite forgets them before it creates the engine on its context and again before it hands its
+// context back, so that the next suite builds its own.
+inline void forget_engine_gl_objects() {
+    if (Engine* engine = current_engine()) {
+        engine->renderer = Renderer{};
+        engine->ui_atlas = Texture{};
+        engine->assets = AssetLibrary{};
+        engine->dancer.reset();
+    }
+}
 
 inline void open_gl_window(std::unique_ptr<desktop::App>& app, int width, int height) {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();

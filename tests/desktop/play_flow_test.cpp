@@ -152,14 +152,6 @@ protected:
 
     App& app() { return mode_->app; }
 
-    // A copy of the imported data folder without the given library files.
-    fs::path data_without(std::initializer_list<const char*> files) {
-        const fs::path copy = settings_.path() / "Data";
-        fs::copy(data_, copy, fs::copy_options::recursive);
-        for (const char* file : files) fs::remove(copy / "library" / file);
-        return copy;
-    }
-
     // A copy of the imported data folder in `folder` with one library file removed, or replaced
     // by `text` when that is set.
     static fs::path damaged_copy(const kro::test::TempFolder& folder, const char* file, const char* text = nullptr) {
@@ -389,7 +381,7 @@ TEST_F(PlayFlowGl, RepeatsAndReleasesNeverReachTheGameAsPresses) {
 
 TEST_F(PlayFlowGl, WithoutTheSelectionScreensStartPressesAreIgnoredButTheDemoPlays) {
     testing::internal::CaptureStderr();
-    start(two_stages, data_without({"bga/help.json"}));
+    start(two_stages, damaged_copy(settings_, "bga/help.json"));
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("Selection not ready yet: bga:help is not in the library.\n"), std::string::npos) << errors;
     EXPECT_TRUE(app().title_prepared);

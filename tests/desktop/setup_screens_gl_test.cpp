@@ -145,12 +145,11 @@ class SetupScreensGl : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         kro::test::open_gl_window(app, width, height);
-        atlas_image = new UiAtlasImage(make_ui_atlas());
+        atlas_image = std::make_unique<UiAtlasImage>(make_ui_atlas());
     }
     static void TearDownTestSuite() {
         kro::test::close_gl_window(app);
-        delete atlas_image;
-        atlas_image = nullptr;
+        atlas_image.reset();
     }
     void SetUp() override {
         if (!app || !app->window) GTEST_SKIP() << "no window";
@@ -162,10 +161,10 @@ protected:
     static const DrawList& drawn() { return current_engine()->draw_list; }
 
     static std::unique_ptr<App> app;
-    static UiAtlasImage* atlas_image;
+    static std::unique_ptr<UiAtlasImage> atlas_image;
 };
 std::unique_ptr<App> SetupScreensGl::app;
-UiAtlasImage* SetupScreensGl::atlas_image = nullptr;
+std::unique_ptr<UiAtlasImage> SetupScreensGl::atlas_image;
 
 // A conflict's status line names the control with a hyphen in English ("P1 Up-left") and a full
 // stop in Spanish ("izq."); the English frame is also the golden one.
