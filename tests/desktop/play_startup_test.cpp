@@ -85,27 +85,41 @@ void damaged_game(const fs::path& folder) {
 }
 
 // The line of a fatal error carries no text of an optional step that failed before it: here the
-// sound, which fails at the device or already at the audio subsystem.
+// sound, which fails at the device or already at the audio subsystem, before the first step (the
+// library check) or before a later one (the title).
 TEST(PlayStartupGl, FatalLineCarriesNoTextOfAnEarlierStep) {
+    struct Game {
+        const char* name;
+        bool imported;     // false: the program alone in its folder
+        const char* line;  // the message, the separating blank and an empty SDL error text
+    };
+    const Game games[] = {
+        {"not imported", false, "The game has not been extracted yet. "},
+        {"no logo", true, "The game could not start: bga:telvorin is not in the library. "},
+    };
     const std::vector<std::vector<std::string>> sound_environments = {
         {"SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:99"},  // a sound card that does not exist
         {"SDL_AUDIODRIVER=velostep-none"},           // an audio driver that does not exist
     };
-    for (const std::vector<std::string>& sound : sound_environments) {
-        SCOPED_TRACE(sound.front());
-        kro::test::TempFolder folder;
-        ASSERT_NO_FATAL_FAILURE(damaged_game(folder.path()));
-        std::vector<std::string> environment{"DISPLAY=", "GDK_BACKEND=x11", "SDL_VIDEODRIVER=offscreen",
-                                             "MESA_GL_VERSION_OVERRIDE=2.1"};
-        environment.insert(environment.end(), sound.begin(), sound.end());
-        for (std::string& entry : kro::test::game_mode_sanitizer_environment()) environment.push_back(std::move(entry));
-        kro::test::ChildProcess game(folder.path(), {"/bin/sh", "-c", "exec ./velostep --play 2> errors.txt"},
-                                     environment);
-        EXPECT_EQ(game.wait_exit(30s), 1);
-        const std::string errors = "\n" + read_file(folder.path() / "errors.txt").value_or("");
-        // The message, the separating blank and an empty SDL error text.
-        EXPECT_NE(errors.find("\nThe game could not start: bga:telvorin is not in the library. \n"), std::string::npos)
-            << errors;
+    for (const Game& game_case : games) {
+        for (const std::vector<std::string>& sound : sound_environments) {
+            SCOPED_TRACE(std::string(game_case.name) + ", " + sound.front());
+            kro::test::TempFolder folder;
+            if (game_case.imported) {
+                ASSERT_NO_FATAL_FAILURE(damaged_game(folder.path()));
+            } else {
+                fs::copy_file(VELOSTEP_EXECUTABLE, folder.path() / "velostep");
+            }
+            std::vector<std::string> environment{"DISPLAY=", "GDK_BACKEND=x11", "SDL_VIDEODRIVER=offscreen",
+                                                 "MESA_GL_VERSION_OVERRIDE=2.1"};
+            environment.insert(environment.end(), sound.begin(), sound.end());
+            for (std::string& entry : kro::test::game_mode_sanitizer_environment()) environment.push_back(std::move(entry));
+            kro::test::ChildProcess game(folder.path(), {"/bin/sh", "-c", "exec ./velostep --play 2> errors.txt"},
+                                         environment);
+            EXPECT_EQ(game.wait_exit(30s), 1);
+            const std::string errors = "\n" + read_file(folder.path() / "errors.txt").value_or("");
+            EXPECT_NE(errors.find("\n" + std::string(game_case.line) + "\n"), std::string::npos) << errors;
+        }
     }
 }
 
@@ -143,6 +157,9 @@ TEST(FatalErrorBoxTools, ShownWithoutZenityAndClosedWithReturn) {
 
     const std::string box = wait_for_dialog(20);
     ASSERT_FALSE(box.empty()) << "no error box; " << read_file(folder.path() / "errors.txt").value_or("");
+    // Kept above other windows, so that a full-screen game window cannot hide it.
+    EXPECT_NE(kro::test::shell_output("xprop -id " + box + " _NET_WM_STATE").find("_NET_WM_STATE_ABOVE"),
+              std::string::npos);
     EXPECT_FALSE(game.wait_exit(0ms)) << "the mode ended while its error box was up";
     kro::test::run_tool("xdotool windowfocus --sync " + box + " key --window " + box + " Return");
     EXPECT_EQ(game.wait_exit(10s), 1);

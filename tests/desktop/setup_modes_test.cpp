@@ -4,18 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <SDL.h>
 
-#include <cmath>
-#include <memory>
-#include <vector>
-
 #include "desktop/app.h"
+#include "desktop/audio_mix.h"
 #include "desktop/files.h"
 #include "desktop/game_window.h"
 #include "desktop/host_clock.h"
@@ -124,13 +124,21 @@ TEST_F(SetupModesTools, EscapeCancelsWithoutSaving) {
     EXPECT_EQ(*read_file(settings_path()), settings_text(initial_));
 }
 
-TEST_F(SetupModesTools, ClosingTheCalibrationSavesNothing) {
-    auto program = start("--calibrate");
-    const std::string w = window();
-    ASSERT_FALSE(w.empty());
-    ASSERT_TRUE(test::close_window(w));
-    EXPECT_EQ(program->wait_exit(10s), std::optional<int>(0));
-    EXPECT_EQ(*read_file(settings_path()), settings_text(initial_));
+// Closing either setup window leaves settings.json as the user left it: a hand-edited file, which
+// any save would rewrite in its own form (order, spacing, the offset clamped, the unknown member
+// dropped), keeps its bytes. No launcher follows a close.
+TEST_F(SetupModesTools, ClosingASetupWindowSavesNothing) {
+    const std::string hand_edited = "{\"audioOffset\": 1000, \"wide\": 0, \"note\": \"mine\"}";
+    for (const char* mode : {"--calibrate", "--keys"}) {
+        SCOPED_TRACE(mode);
+        test::write_text(settings_path(), hand_edited);
+        auto program = start(mode);
+        const std::string w = window();
+        ASSERT_FALSE(w.empty());
+        ASSERT_TRUE(test::close_window(w));
+        EXPECT_EQ(program->wait_exit(10s), std::optional<int>(0));
+        EXPECT_EQ(read_file(settings_path()), std::optional<std::string>(hand_edited));
+    }
 }
 
 TEST_F(SetupModesTools, TapTwentyTimesAndSave) {
@@ -299,6 +307,14 @@ TEST_F(SetupFramesGl, ClickTrackFollowsTheScreenOnFramesWithoutATick) {
     skip_frames();
     double poll = run_frame(*app, steps, host_now_ms(*app));
     EXPECT_TRUE(app->mixer.music.sample) << "the click track did not start";
+    // It loops: mixed past its last frame, it plays on from its beginning.
+    ASSERT_TRUE(app->mixer.music.sample);
+    const Audio::Sample& track = *app->mixer.music.sample;
+    app->mixer.music.position = double(track.samples.size() / size_t(track.channels)) - 10.0;
+    std::vector<int16_t> buffer(audio_buffer_frames * 2);
+    audio_mix(app->mixer, buffer.data(), audio_buffer_frames);
+    EXPECT_TRUE(app->mixer.music.active) << "the click track stopped at its end";
+    EXPECT_LT(app->mixer.music.position, double(audio_buffer_frames));
     push_key(SDL_SCANCODE_ESCAPE);
     run_frame(*app, steps, poll);
     EXPECT_EQ(calibration_action(), 2);
@@ -322,22 +338,34 @@ TEST_F(SetupFramesGl, AHeldKeyIsOneTap) {
 }
 
 // Without an audio device the silent click track's position runs with the host clock from the
-// frame that started it, so taps are measured against it.
+// frame that started it, so taps are measured against it: over several frames it is the time since
+// that frame, neither counted from the clock's zero nor started again on a later frame.
 TEST_F(SetupFramesGl, SilentClickTrackRunsOnTheHostClock) {
     calibration_start(0, 0);
     SetupFrames frames = with_click_track();
     const FrameSteps steps = calibration_frames(frames);
     ASSERT_EQ(app->mixer.device, 0u);
-    ASSERT_TRUE(steps.after_events(*app));
-    const double start = frames.silent_start;
-    SDL_Delay(30);
+    while (host_now_ms(*app) < 100.0) SDL_Delay(10);  // the clock's zero lies well behind the start
+    current_engine()->clock.frame_due = 0.0;
+    const double before_start = host_now_ms(*app);
+    double poll = run_frame(*app, steps, before_start);
+    const double after_start = host_now_ms(*app);
+    ASSERT_TRUE(frames.click_playing);
+    for (int frame = 0; frame < 4; ++frame) {
+        SDL_Delay(30);
+        poll = run_frame(*app, steps, poll);
+    }
+    const double earliest = host_now_ms(*app) - after_start;
     const double position = steps.music_position(*app);
-    EXPECT_NEAR(position, host_now_ms(*app) - start, 1.0);
-    EXPECT_GE(position, 30.0);
+    const double latest = host_now_ms(*app) - before_start;
+    EXPECT_GE(position, earliest);
+    EXPECT_LE(position, latest);
+    EXPECT_GE(position, 120.0);
 
     // A tick at that position puts the track's start there; a tap 650 ms after it is 50 ms late.
-    const double now = start + position;
-    engine_tick(now, position, 640, 480);
+    const double now = host_now_ms(*app);
+    const double start = now - steps.music_position(*app);
+    engine_tick(now, now - start, 640, 480);
     for (int k = 0; k < 20; ++k) calibration_tap(start + 600.0 * (k + 1) + 50.0);
     EXPECT_TRUE(current_engine()->calibration->finished());
     EXPECT_EQ(current_engine()->calibration->offset(), 50);
