@@ -159,7 +159,8 @@ TEST(FatalErrorBoxTools, ShownWithoutZenityAndClosedWithReturn) {
     ASSERT_FALSE(box.empty()) << "no error box; " << read_file(folder.path() / "errors.txt").value_or("");
     // Kept above other windows, so that a full-screen game window cannot hide it.
     EXPECT_NE(kro::test::shell_output("xprop -id " + box + " _NET_WM_STATE").find("_NET_WM_STATE_ABOVE"),
-              std::string::npos);
+              std::string::npos)
+        << "the error box is not kept above";
     EXPECT_FALSE(game.wait_exit(0ms)) << "the mode ended while its error box was up";
     kro::test::run_tool("xdotool windowfocus --sync " + box + " key --window " + box + " Return");
     EXPECT_EQ(game.wait_exit(10s), 1);
