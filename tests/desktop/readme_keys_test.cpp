@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "desktop/files.h"
 #include "engine/core/key_map.h"
 #include "engine/core/machine_settings.h"
+#include "support/readme.h"
 
 namespace kro::desktop {
 namespace {
 
 // The section from its heading to the next one.
 std::string playing_section() {
-    const std::string readme = read_file(VELOSTEP_SOURCE_DIR "/README.md").value_or("");
+    const std::string readme = test::readme();
     const size_t start = readme.find("\n## Playing\n");
     if (start == std::string::npos) return {};
     const size_t end = readme.find("\n## ", start + 1);
@@ -77,11 +77,7 @@ TEST(ReadmeKeys, TheTablesShowTheDefaultKeyMap) {
 }
 
 TEST(ReadmeKeys, TheTextNamesTheDefaultPriceAndTheMenuKeys) {
-    std::string text;  // the section with every run of blanks and line feeds as one space
-    for (const char c : playing_section()) {
-        const bool blank = c == ' ' || c == '\n';
-        if (!blank || (!text.empty() && text.back() != ' ')) text += blank ? ' ' : c;
-    }
+    const std::string text = test::flowing(playing_section());
     const int32_t price = MachineSettings{}.values[setting_coin_setting];
     EXPECT_NE(text.find(std::to_string(price) + " coins per credit"), std::string::npos) << text;
     const KeyMap keys = default_key_map();

@@ -2,27 +2,13 @@
 // the screen shows.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "select_fixture.h"
+#include "support/readme.h"
 
 namespace kro {
 namespace {
-
-// The README with every run of blanks and line feeds as one space.
-std::string readme_text() {
-    std::ifstream file(VELOSTEP_SOURCE_DIR "/README.md", std::ios::binary);
-    std::stringstream raw;
-    raw << file.rdbuf();
-    std::string text;
-    for (const char c : raw.str()) {
-        const bool blank = c == ' ' || c == '\n';
-        if (!blank || (!text.empty() && text.back() != ' ')) text += blank ? ' ' : c;
-    }
-    return text;
-}
 
 // The seconds the song select's countdown first shows in a play mode (the mode select's limit is
 // the grid's).
@@ -37,7 +23,7 @@ TEST(ReadmeSelect, TheCountdownIsTheScreens) {
     const std::string grid = std::to_string(first_countdown(0));
     const std::string pages = std::to_string(first_countdown(4));
     const std::string sentence = "countdown at the top right runs from " + grid + " (" + pages + " in the page browser)";
-    EXPECT_NE(readme_text().find(sentence), std::string::npos) << "README.md does not say: " << sentence;
+    EXPECT_NE(test::flowing(test::readme()).find(sentence), std::string::npos) << "README.md does not say: " << sentence;
 }
 
 }  // namespace
