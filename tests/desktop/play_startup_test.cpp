@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+// The play mode of the program in `folder`, with `environment` and the sanitizers' settings; its
+// standard error stream goes to errors.txt there.
+std::unique_ptr<kro::test::ChildProcess> start_play(const fs::path& folder, std::vector<std::string> environment) {
+    for (std::string& entry : kro::test::game_mode_sanitizer_environment()) environment.push_back(std::move(entry));
+    return std::make_unique<kro::test::ChildProcess>(
+        folder, std::vector<std::string>{"/bin/sh", "-c", "exec ./velostep --play 2> errors.txt"}, environment);
+}
+
+// What the mode wrote on its standard error stream, after a line feed, so that every line starts
+// after one.
+std::string play_errors(const fs::path& folder) { return "\n" + read_file(folder / "errors.txt").value_or(""); }
 
 struct StartupCase {
     const char* name;
@@ -62,13 +75,10 @@ TEST(PlayStartupGl, EachFatalErrorEndsTheModeWithItsMessage) {
         fs::copy_file(VELOSTEP_EXECUTABLE, folder.path() / "velostep");
         c.damage(folder.path() / "Data" / "library");
         // No X display: the error box cannot open and the mode goes on to its end at once.
-        std::vector<std::string> environment{"DISPLAY=", "GDK_BACKEND=x11", std::string("SDL_VIDEODRIVER=") + c.video,
-                                             "SDL_AUDIODRIVER=dummy", "MESA_GL_VERSION_OVERRIDE=2.1"};
-        for (std::string& entry : kro::test::game_mode_sanitizer_environment()) environment.push_back(std::move(entry));
-        kro::test::ChildProcess game(folder.path(), {"/bin/sh", "-c", "exec ./velostep --play 2> errors.txt"},
-                                     environment);
-        EXPECT_EQ(game.wait_exit(30s), 1);
-        const std::string errors = "\n" + read_file(folder.path() / "errors.txt").value_or("");  // lines start after a line feed
+        auto game = start_play(folder.path(), {"DISPLAY=", "GDK_BACKEND=x11", std::string("SDL_VIDEODRIVER=") + c.video,
+                                               "SDL_AUDIODRIVER=dummy", "MESA_GL_VERSION_OVERRIDE=2.1"});
+        EXPECT_EQ(game->wait_exit(30s), 1);
+        const std::string errors = play_errors(folder.path());
         EXPECT_NE(errors.find(std::string("\n") + c.message), std::string::npos) << errors;
     }
 }
@@ -113,11 +123,9 @@ TEST(PlayStartupGl, FatalLineCarriesNoTextOfAnEarlierStep) {
             std::vector<std::string> environment{"DISPLAY=", "GDK_BACKEND=x11", "SDL_VIDEODRIVER=offscreen",
                                                  "MESA_GL_VERSION_OVERRIDE=2.1"};
             environment.insert(environment.end(), sound.begin(), sound.end());
-            for (std::string& entry : kro::test::game_mode_sanitizer_environment()) environment.push_back(std::move(entry));
-            kro::test::ChildProcess game(folder.path(), {"/bin/sh", "-c", "exec ./velostep --play 2> errors.txt"},
-                                         environment);
-            EXPECT_EQ(game.wait_exit(30s), 1);
-            const std::string errors = "\n" + read_file(folder.path() / "errors.txt").value_or("");
+            auto game = start_play(folder.path(), environment);
+            EXPECT_EQ(game->wait_exit(30s), 1);
+            const std::string errors = play_errors(folder.path());
             EXPECT_NE(errors.find("\n" + std::string(game_case.line) + "\n"), std::string::npos) << errors;
         }
     }
@@ -150,21 +158,19 @@ TEST(FatalErrorBoxTools, ShownWithoutZenityAndClosedWithReturn) {
     kro::test::TempFolder folder;
     ASSERT_NO_FATAL_FAILURE(damaged_game(folder.path()));
     fs::create_directory(folder.path() / "bin");  // a search path without zenity
-    std::vector<std::string> environment{"PATH=" + (folder.path() / "bin").string(), "GDK_BACKEND=x11",
-                                         "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
-    for (std::string& entry : kro::test::game_mode_sanitizer_environment()) environment.push_back(std::move(entry));
-    kro::test::ChildProcess game(folder.path(), {"/bin/sh", "-c", "exec ./velostep --play 2> errors.txt"}, environment);
+    auto game = start_play(folder.path(), {"PATH=" + (folder.path() / "bin").string(), "GDK_BACKEND=x11",
+                                           "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
 
     const std::string box = wait_for_dialog(20);
-    ASSERT_FALSE(box.empty()) << "no error box; " << read_file(folder.path() / "errors.txt").value_or("");
+    ASSERT_FALSE(box.empty()) << "no error box; " << play_errors(folder.path());
     // Kept above other windows, so that a full-screen game window cannot hide it.
     EXPECT_NE(kro::test::shell_output("xprop -id " + box + " _NET_WM_STATE").find("_NET_WM_STATE_ABOVE"),
               std::string::npos)
         << "the error box is not kept above";
-    EXPECT_FALSE(game.wait_exit(0ms)) << "the mode ended while its error box was up";
+    EXPECT_FALSE(game->wait_exit(0ms)) << "the mode ended while its error box was up";
     kro::test::run_tool("xdotool windowfocus --sync " + box + " key --window " + box + " Return");
-    EXPECT_EQ(game.wait_exit(10s), 1);
-    EXPECT_NE(read_file(folder.path() / "errors.txt").value_or("").find("The game could not start: "), std::string::npos);
+    EXPECT_EQ(game->wait_exit(10s), 1);
+    EXPECT_NE(play_errors(folder.path()).find("\nThe game could not start: "), std::string::npos);
 }
 
 }  // namespace

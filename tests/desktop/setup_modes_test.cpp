@@ -306,9 +306,8 @@ TEST_F(SetupFramesGl, ClickTrackFollowsTheScreenOnFramesWithoutATick) {
     const FrameSteps steps = counting(calibration_frames(frames), ticks);
     skip_frames();
     double poll = run_frame(*app, steps, host_now_ms(*app));
-    EXPECT_TRUE(app->mixer.music.sample) << "the click track did not start";
+    ASSERT_TRUE(app->mixer.music.sample) << "the click track did not start";
     // It loops: mixed past its last frame, it plays on from its beginning.
-    ASSERT_TRUE(app->mixer.music.sample);
     const Audio::Sample& track = *app->mixer.music.sample;
     app->mixer.music.position = double(track.samples.size() / size_t(track.channels)) - 10.0;
     std::vector<int16_t> buffer(audio_buffer_frames * 2);
