@@ -327,12 +327,15 @@ TEST_F(SetupFramesGl, AHeldKeyIsOneTap) {
     SetupFrames frames = with_click_track();
     const FrameSteps steps = calibration_frames(frames);
     current_engine()->clock.frame_due = 0.0;
-    const double poll = run_frame(*app, steps, host_now_ms(*app));  // the click track starts; the tick follows it
+    run_frame(*app, steps, host_now_ms(*app));  // the click track starts; the tick follows it
     ASSERT_TRUE(current_engine()->click_sync.synced);
+    // The keys go down after that frame: their event time lies after the track's start, however
+    // long the frame took before it started the track.
+    const double pressed = host_now_ms(*app);
     push_key(SDL_SCANCODE_SPACE);
     for (int i = 0; i < 3; ++i) push_key(SDL_SCANCODE_SPACE, true);
     push_key(SDL_SCANCODE_SPACE, false, SDL_KEYUP);
-    run_frame(*app, steps, poll);
+    run_frame(*app, steps, pressed);
     EXPECT_EQ(current_engine()->calibration->taps().size(), 1u);
 }
 
