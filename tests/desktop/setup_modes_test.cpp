@@ -366,8 +366,9 @@ TEST_F(SetupFramesGl, SilentClickTrackRunsOnTheHostClock) {
 
     // A tick at that position puts the track's start there; a tap 650 ms after it is 50 ms late.
     const double now = host_now_ms(*app);
-    const double start = now - steps.music_position(*app);
-    engine_tick(now, now - start, 640, 480);
+    const double music = steps.music_position(*app);
+    const double start = now - music;
+    engine_tick(now, music, 640, 480);
     for (int k = 0; k < 20; ++k) calibration_tap(start + 600.0 * (k + 1) + 50.0);
     EXPECT_TRUE(current_engine()->calibration->finished());
     EXPECT_EQ(current_engine()->calibration->offset(), 50);
